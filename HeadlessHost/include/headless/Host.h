@@ -1,0 +1,114 @@
+// The headless host: plays the compositing host's part for one loaded effect module.
+//
+// Conventions shared by every call below:
+// - Commands go through the module's EffectMain with records the host owns; the records of the
+//   last command on the calling thread stay readable through last_in_data()/last_out_data().
+// - Everything the effect can ask for (parameters, handles, worlds, suites, threads) lives here.
+// - RenderFrame may be called from several threads at once; the other calls are for one thread.
+// - Services are named by the strings in Services.h, both for counting and for fault injection.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AE_Effect.h"
+#include "headless/Module.h"
+#include "headless/World.h"
+
+namespace headless {
+
+// Parameter values for one frame, as the effect's popups and checkbox hold them.
+struct FrameParams {
+  A_long mode = 1;
+  A_long filter = 2;
+  A_long offset = 1;
+  A_long premultiply = 0;
+};
+
+struct FrameResult {
+  PF_Err pre_render_err = PF_Err_NONE;
+  PF_Err render_err = PF_Err_NONE;  // not sent when pre-render failed
+  PF_LRect result_rect{};           // as pre-render left it
+  std::unique_ptr<World> output;    // allocated over result_rect at the map's depth
+  PF_Err err() const { return pre_render_err ? pre_render_err : render_err; }
+};
+
+// One injected failure: the nth call (counting from 1 since the last ResetCounts) of `service`
+// returns `code`, or a null result for services that return a pointer or fill one.
+struct Fault {
+  std::string service;
+  int nth = 1;
+  PF_Err code = PF_Err_INTERNAL_STRUCT_DAMAGED;
+  bool null_result = false;
+};
+
+class Host {
+ public:
+  struct Options {
+    int iterate_threads = 0;  // 0: one worker per core
+  };
+
+  // Loads the module (registration included). Returns null and sets `error` on failure.
+  static std::unique_ptr<Host> Load(const std::string& module_path, std::string* error,
+                                    Options options);
+  static std::unique_ptr<Host> Load(const std::string& module_path, std::string* error) {
+    return Load(module_path, error, Options{});
+  }
+  ~Host();
+
+  const Registration& registration() const;
+
+  // --- Commands -------------------------------------------------------------------------------
+  // Sends any command with fresh host records; `extra` is passed through unchanged.
+  PF_Err Send(PF_Cmd cmd, void* extra = nullptr);
+  // Records of the last command sent from this thread (also presettable before Send: the next
+  // command starts from them when `keep_records` is set).
+  PF_InData& last_in_data();
+  PF_OutData& last_out_data();
+  void set_keep_records(bool keep);
+
+  PF_Err About(std::string* text);  // the About text the module wrote into return_msg
+  PF_Err GlobalSetup();
+  PF_Err ParamsSetup();
+  PF_Err UserChangedParam(PF_ParamIndex index, std::string* message);
+  PF_Err UpdateParamsUI();
+
+  // --- Parameters -----------------------------------------------------------------------------
+  // Index 0 is the host's own layer parameter; 1.. are what PARAMS_SETUP added, in order.
+  const std::vector<PF_ParamDef>& params() const;
+  void SetParamValue(PF_ParamIndex index, A_long value);
+  FrameParams CurrentParams() const;
+
+  // --- Rendering ------------------------------------------------------------------------------
+  // SMART_PRE_RENDER then SMART_RENDER over `map` (parameter 0) and `input` (the Input Layer;
+  // null when no layer is chosen), then disposes of the pre-render data as the host does.
+  FrameResult RenderFrame(const FrameParams& params, World& map, World* input);
+  // The plain RENDER command: `map` is parameter 0, `output` the output world.
+  PF_Err RenderPlain(World& map, World& output);
+
+  void SetIterateThreads(int threads);
+  // Called from the iterate workers with rows done so far and the progress range's end.
+  void SetProgressCallback(std::function<void(A_long done, A_long total)> callback);
+
+  // --- Faults and counters --------------------------------------------------------------------
+  void RefuseSuite(const std::string& name);
+  void InjectFault(const Fault& fault);
+  void ClearFaults();
+  void ResetCounts();
+  int CallCount(const std::string& service) const;
+  std::vector<std::string> CallLog() const;  // services in call order since ResetCounts
+  int SuitesAcquired() const;
+  int SuitesReleased() const;
+  long LiveHandles() const;        // allocated and not yet disposed
+  long HandleAllocations() const;  // ever allocated
+
+ private:
+  struct Impl;
+  explicit Host(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace headless
