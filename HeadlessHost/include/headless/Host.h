@@ -36,6 +36,46 @@ struct FrameResult {
   PF_Err err() const { return pre_render_err ? pre_render_err : render_err; }
 };
 
+// A smart-render frame with every host-side value a test may set; RunFrame fills a FrameTrace.
+struct FrameSetup {
+  FrameParams params;
+  World* map = nullptr;    // parameter 0
+  World* input = nullptr;  // the Input Layer; null when no layer is chosen
+  bool map_has_pixels = true;    // false: the map checks out as a world with null data
+  bool input_has_pixels = true;  // false: the input checks out as a world with null data
+  // The host's own request; an empty rect means the whole map.
+  PF_RenderRequest output_request{};
+  // What the pre-render output holds on entry.
+  PF_LRect result_rect_on_entry{};
+  PF_LRect max_result_rect_on_entry{};
+  // What checkout_layer reports for the map; by default the map's bounds for both.
+  bool override_map_result = false;
+  PF_LRect map_result_rect{};
+  PF_LRect map_max_result_rect{};
+  // What PF_GetPixelFormat reports; 0 means the map's real format.
+  PF_PixelFormat pixel_format_override = 0;
+  bool run_render = true;  // false: stop after the pre-render pass (the data is still disposed)
+};
+
+struct LayerCheckout {
+  PF_ParamIndex index = 0;
+  A_long checkout_id = 0;
+  PF_RenderRequest request{};
+};
+
+struct FrameTrace {
+  PF_Err pre_render_err = PF_Err_NONE;
+  PF_Err render_err = PF_Err_NONE;
+  PF_PreRenderOutput pre_render_output{};     // as the pre-render pass left it
+  bool delete_func_registered = false;
+  std::vector<unsigned char> snapshot;         // the handle's bytes after pre-render, if any
+  std::vector<LayerCheckout> layer_checkouts;  // checkout_layer calls, in order
+  std::vector<A_long> pixels_checked_out;      // checkout ids, in order
+  std::vector<A_long> pixels_checked_in;       // checkout ids, in order
+  int output_checkouts = 0;
+  std::unique_ptr<World> output;  // allocated over the result rect at the map's depth
+};
+
 // One injected failure: the nth call (counting from 1 since the last ResetCounts) of `service`
 // returns `code`, or a null result for services that return a pointer or fill one.
 struct Fault {
@@ -86,6 +126,8 @@ class Host {
   // SMART_PRE_RENDER then SMART_RENDER over `map` (parameter 0) and `input` (the Input Layer;
   // null when no layer is chosen), then disposes of the pre-render data as the host does.
   FrameResult RenderFrame(const FrameParams& params, World& map, World* input);
+  // The same frame with every host-side value under the caller's control.
+  FrameTrace RunFrame(const FrameSetup& setup);
   // The plain RENDER command: `map` is parameter 0, `output` the output world.
   PF_Err RenderPlain(World& map, World& output);
 
