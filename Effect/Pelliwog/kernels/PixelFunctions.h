@@ -10,5 +10,4 @@ PF_Err FilterImage32(void* refcon, A_long x, A_long y, PF_PixelFloat* in, PF_Pix
 
 PF_Err FilterImage8_blank(void* refcon, A_long x, A_long y, PF_Pixel* in, PF_Pixel* out);
 PF_Err FilterImage16_blank(void* refcon, A_long x, A_long y, PF_Pixel16* in, PF_Pixel16* out);
-PF_Err FilterImage32_blank(void* refcon, A_long x, A_long y, PF_PixelFloat* in,
-                           PF_PixelFloat* out);
+PF_Err FilterImage32_blank(void* refcon, A_long x, A_long y, PF_PixelFloat* in, PF_PixelFloat* out);
