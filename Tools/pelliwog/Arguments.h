@@ -1,0 +1,41 @@
+// Command-line options of one subcommand: "--name value", "--name=value", short aliases and
+// flags. The parser knows only the shape of the options; each command gives them meaning.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pelliwog {
+
+struct OptionSpec {
+  std::string name;   // long form, with its dashes: "--map"
+  std::string alias;  // short form ("-o"), or empty
+  bool takes_value = true;
+};
+
+class ParsedOptions {
+ public:
+  ParsedOptions(std::string command, std::map<std::string, std::string> values);
+
+  bool Has(const std::string& name) const;
+  std::optional<std::string> Find(const std::string& name) const;
+  // Throws UsageError naming the option when it was not given.
+  const std::string& Required(const std::string& name) const;
+  const std::string& command() const { return command_; }
+
+ private:
+  std::string command_;
+  std::map<std::string, std::string> values_;  // flags hold an empty value
+};
+
+// Throws UsageError for an unknown option, a missing value, a flag given a value, an option
+// given twice or a stray argument.
+ParsedOptions ParseOptions(const std::string& command, const std::vector<std::string>& args,
+                           const std::vector<OptionSpec>& specs);
+
+// True when the arguments ask for the command's help ("--help" or "-h" anywhere).
+bool AsksForHelp(const std::vector<std::string>& args);
+
+}  // namespace pelliwog

@@ -1,0 +1,61 @@
+#include "Progress.h"
+
+#include <cmath>
+
+namespace pelliwog {
+
+namespace {
+
+constexpr int kBarWidth = 30;
+
+template <class... Values>
+std::string Format(const char* format, Values... values) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+}  // namespace
+
+std::string ProgressBar(int done, int total, double elapsed) {
+  const int filled = total > 0 ? done * kBarWidth / total : kBarWidth;
+  std::string bar = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] ";
+  bar += std::to_string(done) + "/" + std::to_string(total) + " frames";
+  if (done > 0 && elapsed > 0.0) {
+    const double rate = done / elapsed;
+    const long seconds_left = std::lround((total - done) / rate);
+    bar += Format("  %.2f frames/s  %ld:%02ld left", rate, seconds_left / 60, seconds_left % 60);
+  }
+  return bar;
+}
+
+Progress::Progress(int total_frames, std::FILE* stream, bool terminal)
+    : total_(total_frames),
+      stream_(stream),
+      terminal_(terminal),
+      start_(std::chrono::steady_clock::now()) {}
+
+double Progress::Elapsed() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void Progress::FrameDone(const std::string& output_path) {
+  ++done_;
+  if (terminal_) {
+    // Clear to the end of the line so that a shorter bar leaves nothing of the longer one.
+    std::fprintf(stream_, "\r%s\x1b[K%s", ProgressBar(done_, total_, Elapsed()).c_str(),
+                 done_ == total_ ? "\n" : "");
+  } else {
+    std::fprintf(stream_, "frame %d/%d written: %s\n", done_, total_, output_path.c_str());
+  }
+  std::fflush(stream_);
+}
+
+std::string Progress::Summary(const StageTimes& times) const {
+  const double elapsed = Elapsed();
+  return std::to_string(done_) + (done_ == 1 ? " frame" : " frames") +
+         Format(" in %.2f s (%.2f frames/s; read %.2f s, render %.2f s, write %.2f s)", elapsed,
+                elapsed > 0.0 ? done_ / elapsed : 0.0, times.read, times.render, times.write);
+}
+
+}  // namespace pelliwog
