@@ -4,7 +4,8 @@
 // - Commands go through the module's EffectMain with records the host owns; the records of the
 //   last command on the calling thread stay readable through last_in_data()/last_out_data().
 // - Everything the effect can ask for (parameters, handles, worlds, suites, threads) lives here.
-// - RenderFrame may be called from several threads at once; the other calls are for one thread.
+// - RenderFrame and RunFrame may be called from several threads at once; the other calls are for
+//   one thread.
 // - Services are named by the strings in Services.h, both for counting and for fault injection.
 #pragma once
 
@@ -39,8 +40,8 @@ struct FrameResult {
 // A smart-render frame with every host-side value a test may set; RunFrame fills a FrameTrace.
 struct FrameSetup {
   FrameParams params;
-  World* map = nullptr;    // parameter 0
-  World* input = nullptr;  // the Input Layer; null when no layer is chosen
+  World* map = nullptr;          // parameter 0
+  World* input = nullptr;        // the Input Layer; null when no layer is chosen
   bool map_has_pixels = true;    // false: the map checks out as a world with null data
   bool input_has_pixels = true;  // false: the input checks out as a world with null data
   // The host's own request; an empty rect means the whole map.
@@ -61,17 +62,29 @@ struct LayerCheckout {
   PF_ParamIndex index = 0;
   A_long checkout_id = 0;
   PF_RenderRequest request{};
+  A_long what_time = 0;
+  A_long time_step = 0;
+  A_u_long time_scale = 0;
+};
+
+struct ParamCheckout {
+  PF_ParamIndex index = 0;
+  A_long what_time = 0;
+  A_long time_step = 0;
+  A_u_long time_scale = 0;
 };
 
 struct FrameTrace {
   PF_Err pre_render_err = PF_Err_NONE;
   PF_Err render_err = PF_Err_NONE;
-  PF_PreRenderOutput pre_render_output{};     // as the pre-render pass left it
+  PF_PreRenderOutput pre_render_output{};  // as the pre-render pass left it
   bool delete_func_registered = false;
-  std::vector<unsigned char> snapshot;         // the handle's bytes after pre-render, if any
-  std::vector<LayerCheckout> layer_checkouts;  // checkout_layer calls, in order
-  std::vector<A_long> pixels_checked_out;      // checkout ids, in order
-  std::vector<A_long> pixels_checked_in;       // checkout ids, in order
+  std::vector<unsigned char> snapshot;           // the handle's bytes after pre-render, if any
+  std::vector<ParamCheckout> param_checkouts;    // checkout_param calls that succeeded, in order
+  std::vector<PF_ParamIndex> params_checked_in;  // checkin_param calls that succeeded, in order
+  std::vector<LayerCheckout> layer_checkouts;    // checkout_layer calls, in order
+  std::vector<A_long> pixels_checked_out;        // checkout ids, in order
+  std::vector<A_long> pixels_checked_in;         // checkout ids, in order
   int output_checkouts = 0;
   std::unique_ptr<World> output;  // allocated over the result rect at the map's depth
 };
@@ -131,7 +144,9 @@ class Host {
   // The plain RENDER command: `map` is parameter 0, `output` the output world.
   PF_Err RenderPlain(World& map, World& output);
 
+  // Threads that share an iterate call's rows, the calling thread included; 0 means one per core.
   void SetIterateThreads(int threads);
+  int iterate_threads() const;
   // Called from the iterate workers with rows done so far and the progress range's end.
   void SetProgressCallback(std::function<void(A_long done, A_long total)> callback);
 
@@ -144,8 +159,14 @@ class Host {
   std::vector<std::string> CallLog() const;  // services in call order since ResetCounts
   int SuitesAcquired() const;
   int SuitesReleased() const;
-  long LiveHandles() const;        // allocated and not yet disposed
-  long HandleAllocations() const;  // ever allocated
+  int SuiteAcquisitions(const std::string& suite) const;  // by suite name, since ResetCounts
+  int SuiteReleases(const std::string& suite) const;
+  long LiveHandles() const;                 // allocated and not yet disposed
+  long HandleAllocations() const;           // ever allocated
+  long BadHandleDisposals() const;          // disposals of unknown or already disposed handles
+  long BadHandleUses() const;               // any other handle call with such a handle
+  int HandleLocks(PF_Handle handle) const;  // -1 for a handle that is not live
+  long ParamCheckoutsOutstanding() const;   // checkout_param calls not yet checked in
 
  private:
   struct Impl;

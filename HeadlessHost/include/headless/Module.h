@@ -24,8 +24,10 @@ struct Registration {
 
 class Module {
  public:
-  // Loads the module and calls PluginDataEntryFunction2. Returns null and sets `error` on failure.
-  static std::unique_ptr<Module> Load(const std::string& path, std::string* error);
+  // Loads the module and calls PluginDataEntryFunction2, which receives `basic` as the host's
+  // basic suite. Returns null and sets `error` on failure.
+  static std::unique_ptr<Module> Load(const std::string& path, std::string* error,
+                                      SPBasicSuite* basic = nullptr);
   ~Module();
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;

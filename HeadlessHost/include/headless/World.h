@@ -30,7 +30,8 @@ class World {
 
   template <class Pixel>
   Pixel* row(A_long y) {
-    return reinterpret_cast<Pixel*>(bytes_.data() + static_cast<std::ptrdiff_t>(y) * world_.rowbytes);
+    return reinterpret_cast<Pixel*>(bytes_.data() +
+                                    static_cast<std::ptrdiff_t>(y) * world_.rowbytes);
   }
   template <class Pixel>
   const Pixel* row(A_long y) const {
