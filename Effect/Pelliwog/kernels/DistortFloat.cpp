@@ -11,12 +11,11 @@
 
 #include "LanczosWeights.h"
 #include "PixelFunctions.h"
+#include "PixelLanes.h"
 #include "Sampling.h"
 
 namespace pelliwog::kernels {
 namespace {
-
-using Channel = float PF_PixelFloat::*;
 
 // The input pixels a filter reads: kTaps columns × kTaps source rows, starting kFirst from the
 // base position, each clamped by itself.
@@ -31,22 +30,19 @@ class TapGrid {
   }
 
   // Tap at column offset k and source row offset j, both counted from the first tap.
-  float At(int k, int j, Channel channel) const { return rows_[j][columns_[k]].*channel; }
+  PixelLanes At(int k, int j) const { return LanesOf(rows_[j][columns_[k]]); }
 
  private:
   A_long columns_[kTaps];
   const PF_PixelFloat* rows_[kTaps];
 };
 
-// Runs `filter` over the channels that the premultiply rule selects and assembles the pixel.
-template <typename Filter>
-PF_PixelFloat Filtered(const Filter& filter, const PF_PixelFloat& map, bool premultiply) {
-  if (premultiply) {
-    return {map.alpha, filter(&PF_PixelFloat::red) * map.alpha,
-            filter(&PF_PixelFloat::green) * map.alpha, filter(&PF_PixelFloat::blue) * map.alpha};
-  }
-  return {filter(&PF_PixelFloat::alpha), filter(&PF_PixelFloat::red), filter(&PF_PixelFloat::green),
-          filter(&PF_PixelFloat::blue)};
+// The output pixel from filtered channels under the premultiply rule. With premultiply on, the
+// filtered alpha lane is dropped unused: the output alpha is the map's.
+PF_PixelFloat Output(const PixelLanes& filtered, const PF_PixelFloat& map, bool premultiply) {
+  const float* c = filtered.lane;
+  if (premultiply) return {map.alpha, c[1] * map.alpha, c[2] * map.alpha, c[3] * map.alpha};
+  return {c[0], c[1], c[2], c[3]};
 }
 
 PF_PixelFloat Nearest(const PF_EffectWorld& input, float u, float v, const PF_PixelFloat& map,
@@ -66,12 +62,9 @@ PF_PixelFloat Bilinear(const PF_EffectWorld& input, const AxisSplit& su, const A
   const float fu = su.fraction;
   const float fv = sv.fraction;
   // Difference form, which rounds differently from the four-weight sum of the integer kernels.
-  const auto filter = [&](Channel c) {
-    const float l0 = (taps.At(1, 0, c) - taps.At(0, 0, c)) * fu + taps.At(0, 0, c);
-    const float l1 = (taps.At(1, 1, c) - taps.At(0, 1, c)) * fu + taps.At(0, 1, c);
-    return (l1 - l0) * fv + l0;
-  };
-  return Filtered(filter, map, premultiply);
+  const PixelLanes l0 = (taps.At(1, 0) - taps.At(0, 0)) * fu + taps.At(0, 0);
+  const PixelLanes l1 = (taps.At(1, 1) - taps.At(0, 1)) * fu + taps.At(0, 1);
+  return Output((l1 - l0) * fv + l0, map, premultiply);
 }
 
 std::array<float, 4> CatmullRomWeights(float t) {
@@ -86,14 +79,13 @@ PF_PixelFloat Bicubic(const PF_EffectWorld& input, const AxisSplit& su, const Ax
   const TapGrid<4, -1> taps(input, su.base, sv.base);
   const std::array<float, 4> wx = CatmullRomWeights(su.fraction);
   const std::array<float, 4> wy = CatmullRomWeights(sv.fraction);
-  const auto filter = [&](Channel c) {
-    const auto row_sum = [&](int j) {
-      return ((wx[0] * taps.At(0, j, c) + wx[1] * taps.At(1, j, c)) + wx[2] * taps.At(2, j, c)) +
-             wx[3] * taps.At(3, j, c);
-    };
-    return ((wy[0] * row_sum(0) + wy[1] * row_sum(1)) + wy[2] * row_sum(2)) + wy[3] * row_sum(3);
+  const auto row_sum = [&](int j) {
+    return ((wx[0] * taps.At(0, j) + wx[1] * taps.At(1, j)) + wx[2] * taps.At(2, j)) +
+           wx[3] * taps.At(3, j);
   };
-  return Filtered(filter, map, premultiply);
+  const PixelLanes result =
+      ((wy[0] * row_sum(0) + wy[1] * row_sum(1)) + wy[2] * row_sum(2)) + wy[3] * row_sum(3);
+  return Output(result, map, premultiply);
 }
 
 PF_PixelFloat Lanczos6(const PF_EffectWorld& input, const AxisSplit& su, const AxisSplit& sv,
@@ -101,17 +93,14 @@ PF_PixelFloat Lanczos6(const PF_EffectWorld& input, const AxisSplit& su, const A
   const TapGrid<6, -2> taps(input, su.base, sv.base);
   const std::array<float, 6> wx = lanczos_compute_weights(su.fraction);
   const std::array<float, 6> wy = lanczos_compute_weights(sv.fraction);
-  // Both sums start from an explicit 0, which decides the sign of a zero result.
-  const auto filter = [&](Channel c) {
-    float result = 0.0f;
-    for (int j = 0; j < 6; ++j) {
-      float row_sum = 0.0f;
-      for (int k = 0; k < 6; ++k) row_sum = row_sum + wx[k] * taps.At(k, j, c);
-      result = result + wy[j] * row_sum;
-    }
-    return result;
-  };
-  return Filtered(filter, map, premultiply);
+  // Both sums start from an explicit +0, which decides the sign of a zero result.
+  PixelLanes result{};
+  for (int j = 0; j < 6; ++j) {
+    PixelLanes row_sum{};
+    for (int k = 0; k < 6; ++k) row_sum = row_sum + wx[k] * taps.At(k, j);
+    result = result + wy[j] * row_sum;
+  }
+  return Output(result, map, premultiply);
 }
 
 bool IsKnownFilter(A_long filter) { return filter >= kFilterNearest && filter <= kFilterLanczos6; }
