@@ -1,6 +1,7 @@
 // FilterImage8 and FilterImage16: bilinear distortion at 8 and 16 bits per channel. Both ignore
 // the filter setting; the other filters exist only at float depth.
 #include "PixelFunctions.h"
+#include "PixelLanes.h"
 #include "Sampling.h"
 
 namespace pelliwog::kernels {
@@ -18,25 +19,6 @@ struct Depth16 {
   using Channel = A_u_short;
   // Exactly value ÷ 32768; values above 32768 are used as they are.
   static float Normalise(Channel value) { return static_cast<float>(value) * 0x1p-15f; }
-};
-
-struct BilinearWeights {
-  float w00, w10, w01, w11;
-};
-
-template <typename Depth>
-struct BilinearTaps {
-  const typename Depth::Pixel& p00;
-  const typename Depth::Pixel& p10;
-  const typename Depth::Pixel& p01;
-  const typename Depth::Pixel& p11;
-
-  // Row r0's two taps first, then the P01 term, then the P11 term.
-  float Sum(typename Depth::Channel Depth::Pixel::*channel, const BilinearWeights& w) const {
-    return ((static_cast<float>(p00.*channel) * w.w00 + static_cast<float>(p10.*channel) * w.w10) +
-            static_cast<float>(p01.*channel) * w.w01) +
-           static_cast<float>(p11.*channel) * w.w11;
-  }
 };
 
 template <typename Depth>
@@ -67,26 +49,32 @@ PF_Err DistortBilinear(void* refcon, A_long x, A_long y, typename Depth::Pixel* 
   const A_long c1 = ClampColumn(su.base + 1, input);
   const Pixel* r0 = RowOf<Pixel>(input, ClampStoredRow(sv.base, input));
   const Pixel* r1 = RowOf<Pixel>(input, ClampStoredRow(sv.base + 1, input));
-  const BilinearTaps<Depth> taps{r0[c0], r0[c1], r1[c0], r1[c1]};
 
   const float a = 1.0f - fv;
   const float b = 1.0f - fu;
-  const BilinearWeights w{a * b, a * fu, b * fv, fv * fu};
+  const float w00 = a * b;
+  const float w10 = a * fu;
+  const float w01 = b * fv;
+  const float w11 = fv * fu;
+  // Row r0's two taps first, then the P01 term, then the P11 term.
+  const PixelLanes sum = ((LanesOf(r0[c0]) * w00 + LanesOf(r0[c1]) * w10) + LanesOf(r1[c0]) * w01) +
+                         LanesOf(r1[c1]) * w11;
 
   // Every sum is finite and below 65535 × (65535 × 2^-15) < 2^17, whatever the 16-bit input and
   // premultiply factor, so truncating it to int32 is always defined.
+  const float* s = sum.lane;
   Pixel result;
   if (info->premultiply != 0) {
     const float alpha = Depth::Normalise(map.alpha);
     result.alpha = map.alpha;
-    result.red = TruncateToChannel<Channel>(taps.Sum(&Pixel::red, w) * alpha);
-    result.green = TruncateToChannel<Channel>(taps.Sum(&Pixel::green, w) * alpha);
-    result.blue = TruncateToChannel<Channel>(taps.Sum(&Pixel::blue, w) * alpha);
+    result.red = TruncateToChannel<Channel>(s[1] * alpha);
+    result.green = TruncateToChannel<Channel>(s[2] * alpha);
+    result.blue = TruncateToChannel<Channel>(s[3] * alpha);
   } else {
-    result.alpha = TruncateToChannel<Channel>(taps.Sum(&Pixel::alpha, w));
-    result.red = TruncateToChannel<Channel>(taps.Sum(&Pixel::red, w));
-    result.green = TruncateToChannel<Channel>(taps.Sum(&Pixel::green, w));
-    result.blue = TruncateToChannel<Channel>(taps.Sum(&Pixel::blue, w));
+    result.alpha = TruncateToChannel<Channel>(s[0]);
+    result.red = TruncateToChannel<Channel>(s[1]);
+    result.green = TruncateToChannel<Channel>(s[2]);
+    result.blue = TruncateToChannel<Channel>(s[3]);
   }
   *out = result;
   return PF_Err_NONE;
