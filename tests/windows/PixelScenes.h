@@ -1,0 +1,35 @@
+// Fixed frames that the Linux and the Windows builds of the module must render alike.
+//
+// Every world is built with single-precision +, -, * and / only (no library mathematics, whose
+// last bit differs between the two C runtimes), so both builds start from the same bits. The map
+// reaches past the input's edges and jitters its positions so that every filter meets many
+// sub-pixel fractions; its alpha varies for Premultiply. The input's pixels identify their own
+// position. Both worlds have padded rows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "headless/Host.h"
+#include "headless/World.h"
+
+namespace pixel_scenes {
+
+constexpr A_long kMapWidth = 29;  // the output's width too: it covers the map
+
+struct Scene {
+  std::string name;  // also the file name of the Linux build's pixels
+  headless::Depth depth;
+  headless::FrameParams params;
+  bool lanczos() const;  // the float path's six-tap filter, whose weights take a sine
+};
+
+// Every mode, filter, offset and premultiply setting that the module tells apart, per depth.
+std::vector<Scene> AllScenes();
+
+// Renders `scene` through `host` (set up by the caller) and returns the output's pixels, row
+// after row without the row padding. Throws std::runtime_error when the frame fails.
+std::vector<std::uint8_t> Render(headless::Host& host, const Scene& scene);
+
+}  // namespace pixel_scenes
