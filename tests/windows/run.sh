@@ -6,6 +6,7 @@
 # Installs nothing. Needs Debian's cmake, g++, g++-mingw-w64-x86-64-posix,
 # binutils-mingw-w64-x86-64, wine64 and googletest.
 # Usage: tests/windows/run.sh [build folder]   (default: build-win in the repository)
+# With PELLIWOG_HOST_SDK=<folder> in the environment, builds against the vendor's SDK headers.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -50,7 +51,8 @@ fi
 
 echo "== configuring and building $build"
 cmake -S "$root/tests/windows" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_TOOLCHAIN_FILE="$root/toolchains/mingw-w64-x86_64.cmake" >"$build/configure.log" ||
+  -DCMAKE_TOOLCHAIN_FILE="$root/toolchains/mingw-w64-x86_64.cmake" \
+  -DPELLIWOG_HOST_SDK="${PELLIWOG_HOST_SDK:-}" >"$build/configure.log" ||
   fail "configuring failed: see $build/configure.log"
 cmake --build "$build" -j "$jobs"
 

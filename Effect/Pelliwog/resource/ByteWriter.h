@@ -27,13 +27,6 @@ class ByteWriter {
   void PadFrom(std::size_t from, std::size_t alignment) {
     Zeros((alignment - (bytes_.size() - from) % alignment) % alignment);
   }
-  // Overwrites a 32-bit value written earlier, once the value is known.
-  void PatchU32(std::size_t at, std::uint32_t value) {
-    ByteWriter patch(order_);
-    patch.U32(value);
-    for (std::size_t i = 0; i < 4; ++i) bytes_[at + i] = patch.bytes_[i];
-  }
-
   std::size_t size() const { return bytes_.size(); }
   const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 

@@ -52,7 +52,7 @@ std::vector<std::uint8_t> EncodeResourceFork(const std::vector<MacResource>& res
   const auto type_list_size = static_cast<std::uint16_t>(2 + kTypeEntrySize * groups.size() +
                                                          kReferenceSize * resources.size());
   const std::uint16_t name_list_offset = kTypeListOffset + type_list_size;
-  const std::uint32_t map_length = name_list_offset;
+  const std::uint32_t map_length = name_list_offset;  // the name list is empty
 
   ByteWriter out(ByteOrder::kBig);
   WriteHeader(out, static_cast<std::uint32_t>(data.size()), map_length);
