@@ -1,0 +1,18 @@
+// Options that several commands share, given meaning once.
+#pragma once
+
+#include <optional>
+
+#include "Arguments.h"
+#include "headless/World.h"
+
+namespace pelliwog {
+
+// --depth 8|16|32, if given.
+std::optional<headless::Depth> DepthOption(const ParsedOptions& options);
+
+// --threads N: iterate workers per frame, and image file threads too, so that one thread means
+// one. 0 (one per core) when not given.
+int ThreadsOption(const ParsedOptions& options);
+
+}  // namespace pelliwog

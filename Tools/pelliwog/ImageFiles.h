@@ -1,0 +1,32 @@
+// Image files read into the host's worlds: channels from the file's RGBA order to the world's
+// ARGB, values through DepthConversion.
+//
+// Channels are found by their names R, G, B and A (alpha also as the file's declared alpha
+// channel); a file without those names gives its non-alpha channels to red, green and blue in
+// order. A missing alpha is full scale and a missing blue is 0. A one-channel input is grey
+// (red = green = blue); a map needs red and green.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "headless/World.h"
+
+namespace pelliwog {
+
+enum class ImageRole { kMap, kInput };
+
+struct ImageInfo {
+  int width = 0;
+  int height = 0;
+  headless::Depth natural_depth = headless::Depth::k32;  // 8 or 16 for such files, else 32
+};
+
+// The file's size and natural depth, from its header. Throws RunError naming the file.
+ImageInfo ReadImageInfo(const std::string& path);
+
+// The file's pixels in a world of `depth`. Throws RunError naming the file.
+std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole role,
+                                           headless::Depth depth);
+
+}  // namespace pelliwog

@@ -1,0 +1,178 @@
+// Every failure a user can meet: one line on stderr naming the file or option and the reason,
+// exit code 2 for a malformed command line and 1 for the rest, and no output file left behind.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "CliTestSupport.h"
+#include "ToolRunner.h"
+
+namespace pelliwog_test {
+namespace {
+
+using OIIO::TypeDesc;
+
+struct ErrorCase {
+  const char* name;
+  // Arguments; "@name" stands for the file `name` in the test's folder.
+  std::vector<std::string> args;
+  int exit_code;
+  std::string message;  // expected within the error line, with the same "@" substitution
+  Environment environment = {};
+};
+
+class ToolErrors : public CliTest, public testing::WithParamInterface<ErrorCase> {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    WriteFile(*MakeMap(8, 6, headless::Depth::k32), Path("map.exr"), TypeDesc::FLOAT);
+    WriteFile(*MakeInput(5, 4, headless::Depth::k32), Path("in.exr"), TypeDesc::FLOAT);
+    WriteGrey(Path("grey.exr"));
+    std::ofstream(Path("garbage.exr")) << "not an image";
+    std::ofstream(Path("notes.xyz")) << "not an image either";
+    std::ofstream(Path("existing.exr")) << "keep me";
+  }
+
+  static void WriteGrey(const std::string& path) {
+    const std::vector<float> pixels(8 * 6, 0.5f);
+    auto out = OIIO::ImageOutput::create(path);
+    ASSERT_TRUE(out->open(path, OIIO::ImageSpec(8, 6, 1, TypeDesc::FLOAT)));
+    ASSERT_TRUE(out->write_image(TypeDesc::FLOAT, pixels.data()));
+    ASSERT_TRUE(out->close());
+  }
+
+  std::string Expand(const std::string& text) const {
+    std::string expanded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '@') {
+        expanded += text[i];
+        continue;
+      }
+      std::size_t end = i + 1;
+      while (end < text.size() && text[end] != ' ' && text[end] != ':' && text[end] != '=') ++end;
+      expanded += Path(text.substr(i + 1, end - i - 1));
+      i = end - 1;
+    }
+    return expanded;
+  }
+};
+
+TEST_P(ToolErrors, ExplainInOneLineAndWriteNothing) {
+  const std::vector<std::string> before = FilesInFolder();
+  std::vector<std::string> args;
+  for (const std::string& arg : GetParam().args) args.push_back(Expand(arg));
+  Environment environment;
+  for (const std::string& entry : GetParam().environment) environment.push_back(Expand(entry));
+
+  const ToolResult run = RunTool(args, environment);
+  EXPECT_EQ(run.exit_code, GetParam().exit_code) << run.err;
+  EXPECT_EQ(run.err.rfind("pelliwog: error: ", 0), 0u) << run.err;
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_NE(run.err.find(Expand(GetParam().message)), std::string::npos) << run.err;
+  EXPECT_EQ(FilesInFolder(), before);
+}
+
+const std::vector<std::string> kDistort = {"distort", "--map", "@map.exr", "--input", "@in.exr"};
+
+std::vector<std::string> Distort(std::vector<std::string> extra) {
+  extra.insert(extra.begin(), kDistort.begin(), kDistort.end());
+  return extra;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, ToolErrors,
+    testing::Values(
+        ErrorCase{"UnknownCommand", {"frobnicate"}, 2, "unknown command 'frobnicate'"},
+        ErrorCase{"UnknownOption", Distort({"-o", "@out.exr", "--bogus"}), 2,
+                  "distort: unknown option --bogus"},
+        ErrorCase{"MissingOption",
+                  {"distort", "--map", "@map.exr", "-o", "@out.exr"},
+                  2,
+                  "distort: --input is required"},
+        ErrorCase{"MalformedFrameRange", Distort({"-o", "@out.####.exr", "--frames", "10-1"}), 2,
+                  "--frames '10-1': expected FIRST-LAST"},
+        ErrorCase{"RangeWithoutOutputPattern", Distort({"-o", "@out.exr", "--frames", "1-3"}), 2,
+                  "needs a frame number (#### or %04d) to hold 3 frames"},
+        ErrorCase{"PatternWithoutRange", Distort({"-o", "@out.####.exr"}), 2, "--frames is needed"},
+        ErrorCase{"MalformedSize",
+                  {"blank", "--size", "0x10", "-o", "@b.exr"},
+                  2,
+                  "--size '0x10': expected WIDTHxHEIGHT"},
+        ErrorCase{"SizeAndLike",
+                  {"blank", "--size", "4x4", "--like", "@map.exr", "-o", "@b.exr"},
+                  2,
+                  "blank: give either --size or --like"},
+        ErrorCase{"MalformedFilter", Distort({"-o", "@out.exr", "--filter", "cubic"}), 2,
+                  "--filter 'cubic': expected one of nearest, bilinear, bicubic, lanczos6"},
+        ErrorCase{"MalformedThreads", Distort({"-o", "@out.exr", "--threads", "0"}), 2,
+                  "--threads '0'"},
+        ErrorCase{"MalformedCoefficient",
+                  {"lensmap", "--size", "4x4", "--k1", "abc", "-o", "@l.exr"},
+                  2,
+                  "--k1 'abc': expected a decimal number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ToolErrors,
+    testing::Values(
+        ErrorCase{"MissingMap",
+                  {"distort", "--map", "@nothere.exr", "--input", "@in.exr", "-o", "@out.exr"},
+                  1,
+                  "@nothere.exr: map is missing"},
+        ErrorCase{"MissingLikeFile",
+                  {"blank", "--like", "@nothere.exr", "-o", "@b.exr"},
+                  1,
+                  "@nothere.exr: no such file"},
+        ErrorCase{"UnreadableInput",
+                  {"distort", "--map", "@map.exr", "--input", "@garbage.exr", "-o", "@out.exr"},
+                  1,
+                  "@garbage.exr: cannot read"},
+        ErrorCase{"UnknownInputFormat",
+                  {"distort", "--map", "@map.exr", "--input", "@notes.xyz", "-o", "@out.exr"},
+                  1,
+                  "@notes.xyz: cannot read"},
+        ErrorCase{"UnknownOutputFormat", Distort({"-o", "@out.xyz"}), 1,
+                  "@out.xyz: unknown image format"},
+        ErrorCase{"OneChannelMap",
+                  {"distort", "--map", "@grey.exr", "--input", "@in.exr", "-o", "@out.exr"},
+                  1,
+                  "@grey.exr: a map needs red and green channels, but the file has 1 channel"},
+        ErrorCase{"FloatIntoPng", Distort({"-o", "@out.png"}), 1,
+                  "@out.png: PNG files cannot store 32-bit float pixels"},
+        ErrorCase{"SixteenBitsIntoOpenExr", Distort({"--depth", "16", "-o", "@out.exr"}), 1,
+                  "@out.exr: OpenEXR files cannot store 16-bit pixels"},
+        ErrorCase{"SixteenBitsIntoJpeg", Distort({"--depth", "16", "-o", "@out.jpg"}), 1,
+                  "@out.jpg: JPEG files cannot store 16-bit pixels"},
+        ErrorCase{"FloatLensMapIntoPng",
+                  {"lensmap", "--size", "4x4", "--k1", "0.1", "-o", "@l.png"},
+                  1,
+                  "@l.png: PNG files cannot store 32-bit float pixels"},
+        ErrorCase{"ExistingOutput", Distort({"-o", "@existing.exr"}), 1,
+                  "@existing.exr: file exists; use --overwrite (-y) to replace it"},
+        ErrorCase{"MissingOutputFolder", Distort({"-o", "@missing/out.exr"}), 1,
+                  "@missing/out.exr: cannot write"},
+        ErrorCase{"LensWithoutInverse",
+                  {"lensmap", "--size", "40x30", "--k1", "-0.5", "--undistort", "-o", "@l.exr"},
+                  1,
+                  "lensmap: the lens model has no inverse at "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Module, ToolErrors,
+    testing::Values(ErrorCase{"MissingModule",
+                              Distort({"-o", "@out.exr", "--module", "@nothere.so"}), 1,
+                              "@nothere.so: cannot load the effect module"},
+                    ErrorCase{"NotAModule", Distort({"-o", "@out.exr", "--module", "@garbage.exr"}),
+                              1, "@garbage.exr: cannot load the effect module"},
+                    ErrorCase{"ModuleFromEnvironment",
+                              Distort({"-o", "@out.exr"}),
+                              1,
+                              "@nothere.so: cannot load the effect module",
+                              {"PELLIWOG_MODULE=@nothere.so"}},
+                    ErrorCase{"ModuleFailsToRender",
+                              Distort({"-o", "@out.exr", "--module", FAILING_MODULE_PATH}), 1,
+                              "rendering failed with error 4 (PF_Err_OUT_OF_MEMORY)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pelliwog_test

@@ -1,0 +1,107 @@
+// Sequences: frame patterns, stills used for every frame, missing frames and existing outputs.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "CliTestSupport.h"
+#include "ToolRunner.h"
+
+namespace pelliwog_test {
+namespace {
+
+using OIIO::TypeDesc;
+using SequenceTest = CliTest;
+
+constexpr int kMapWidth = 21, kMapHeight = 13;
+constexpr int kInputWidth = 17, kInputHeight = 11;
+
+std::string Numbered(const std::string& stem, int frame, const std::string& extension) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, ".%04d", frame);
+  return stem + digits + extension;
+}
+
+TEST_F(SequenceTest, RendersEveryFrameThroughAStillMap) {
+  auto map = MakeMap(kMapWidth, kMapHeight, headless::Depth::k32);
+  WriteFile(*map, Path("map.exr"), TypeDesc::FLOAT);
+  for (int frame = 1001; frame <= 1003; ++frame) {
+    WriteFile(*MakeInput(kInputWidth, kInputHeight, headless::Depth::k32, frame),
+              Path(Numbered("plate", frame, ".exr")), TypeDesc::FLOAT);
+  }
+  const ToolResult run =
+      RunTool({"distort", "--map", Path("map.exr"), "--input", Path("plate.####.exr"), "-o",
+               Path("out.%04d.exr"), "--frames", "1001-1003"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+
+  for (int frame = 1001; frame <= 1003; ++frame) {
+    auto input = MakeInput(kInputWidth, kInputHeight, headless::Depth::k32, frame);
+    const auto expected = Reference(headless::FrameParams{}, *map, input.get());
+    EXPECT_TRUE(
+        SameSamples(ReadFile(Path(Numbered("out", frame, ".exr"))), ExpectedSamples(*expected)))
+        << "frame " << frame;
+  }
+  // Not a terminal: one plain line per frame, then the timing line on stdout.
+  EXPECT_NE(run.err.find("frame 3/3 written: " + Path("out.1003.exr")), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.rfind("3 frames in ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find(" frames/s"), std::string::npos) << run.out;
+}
+
+TEST_F(SequenceTest, TakesAMapPerFrameWhenTheMapIsASequence) {
+  auto input = MakeInput(kInputWidth, kInputHeight, headless::Depth::k16);
+  WriteFile(*input, Path("still.tif"), TypeDesc::UINT16);
+  for (int frame = 7; frame <= 8; ++frame) {
+    // Each frame's map differs in size, so each frame's output does too.
+    WriteFile(*MakeMap(kMapWidth + frame, kMapHeight, headless::Depth::k16),
+              Path("map." + std::to_string(frame) + ".tif"), TypeDesc::UINT16);
+  }
+  const ToolResult run = RunTool({"distort", "--map", Path("map.%d.tif"), "--input",
+                                  Path("still.tif"), "-o", Path("out.##.tif"), "--frames", "7-8"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (int frame = 7; frame <= 8; ++frame) {
+    auto map = MakeMap(kMapWidth + frame, kMapHeight, headless::Depth::k16);
+    const auto expected = Reference(headless::FrameParams{}, *map, input.get());
+    EXPECT_TRUE(SameSamples(ReadFile(Path("out.0" + std::to_string(frame) + ".tif")),
+                            ExpectedSamples(*expected)))
+        << "frame " << frame;
+  }
+}
+
+TEST_F(SequenceTest, MissingInputFrameStopsTheRunBeforeAnyFrameIsWritten) {
+  WriteFile(*MakeMap(kMapWidth, kMapHeight, headless::Depth::k8), Path("map.tif"), TypeDesc::UINT8);
+  for (int frame : {1, 3}) {
+    WriteFile(*MakeInput(kInputWidth, kInputHeight, headless::Depth::k8, frame),
+              Path(Numbered("in", frame, ".tif")), TypeDesc::UINT8);
+  }
+  const ToolResult run =
+      RunTool({"distort", "--map", Path("map.tif"), "--input", Path("in.####.tif"), "-o",
+               Path("out.####.tif"), "--frames", "1-3"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "pelliwog: error: " + Path("in.0002.tif") + ": input frame 2 is missing\n");
+  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"in.0001.tif", "in.0003.tif", "map.tif"}));
+}
+
+TEST_F(SequenceTest, ExistingOutputFrameIsRefusedBeforeRenderingAndKept) {
+  WriteFile(*MakeMap(kMapWidth, kMapHeight, headless::Depth::k8), Path("map.tif"), TypeDesc::UINT8);
+  WriteFile(*MakeInput(kInputWidth, kInputHeight, headless::Depth::k8), Path("in.tif"),
+            TypeDesc::UINT8);
+  std::ofstream(Path("out.0002.tif")) << "someone's work";
+  const std::vector<std::string> args = {"distort",      "--map", Path("map.tif"),      "--input",
+                                         Path("in.tif"), "-o",    Path("out.####.tif"), "--frames",
+                                         "1-2"};
+  const ToolResult refused = RunTool(args);
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err, "pelliwog: error: " + Path("out.0002.tif") +
+                             ": file exists; use --overwrite (-y) to replace it\n");
+  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"in.tif", "map.tif", "out.0002.tif"}));
+
+  std::vector<std::string> overwrite = args;
+  overwrite.push_back("-y");
+  ASSERT_EQ(RunTool(overwrite).exit_code, 0);
+  EXPECT_EQ(ReadFile(Path("out.0002.tif")).width, kMapWidth);
+  EXPECT_EQ(FilesInFolder(),
+            (std::vector<std::string>{"in.tif", "map.tif", "out.0001.tif", "out.0002.tif"}));
+}
+
+}  // namespace
+}  // namespace pelliwog_test
