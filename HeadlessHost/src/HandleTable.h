@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "AE_Effect.h"
+#include "headless/Services.h"
 
 namespace headless {
-
-// Fresh handle memory is filled with this byte, so that a field nobody wrote reads as itself.
-inline constexpr unsigned char kNewHandleFill = 0xA5;
 
 class HandleTable {
  public:

@@ -87,6 +87,7 @@ struct FrameTrace {
   std::vector<A_long> pixels_checked_in;         // checkout ids, in order
   int output_checkouts = 0;
   std::unique_ptr<World> output;  // allocated over the result rect at the map's depth
+  PF_Err err() const { return pre_render_err ? pre_render_err : render_err; }
 };
 
 // One injected failure: the nth call (counting from 1 since the last ResetCounts) of `service`

@@ -16,6 +16,9 @@ namespace headless {
 // What AcquireSuite returns for a suite the host does not have or refuses ('S!Fd').
 inline constexpr SPErr kSuiteNotFoundError = 0x53214664;
 
+// Every byte of a new handle holds this value, so that a field nobody wrote reads as itself.
+inline constexpr unsigned char kNewHandleFill = 0xA5;
+
 namespace service {
 
 // The basic suite.
