@@ -21,10 +21,11 @@ Rgba Grey(double value) {
   return Rgba{level, level, level, 1.0f};
 }
 
-// Light and dark squares with a white one-pixel line every second square.
+// Light and dark squares with a white one-pixel line every second square, kept off the image's
+// edges so that taps clamped to an edge do not smear a line.
 Rgba Checkerboard(const Place& p) {
   const int cell = std::max(2, static_cast<int>(p.short_side() / 12));
-  if (p.x % (2 * cell) == 0 || p.y % (2 * cell) == 0) return Grey(1.0);
+  if (p.x % (2 * cell) == cell || p.y % (2 * cell) == cell) return Grey(1.0);
   const bool light = ((p.x / cell) + (p.y / cell)) % 2 == 0;
   return light ? Rgba{0.62f, 0.64f, 0.66f, 1.0f} : Rgba{0.16f, 0.18f, 0.24f, 1.0f};
 }

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the plug-in and the pelliwog tool, then shows the effect at work: a test chart (made by
+# `pelliwog pattern`) redrawn through a barrel lens ST map (made by `pelliwog lensmap`) with every
+# filter at 32 bits and bilinearly at 8 and 16 bits, and a labelled contact sheet of a detail of
+# each result (oiiotool). Everything lands in demo-output/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+build=build/release
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" --target pelliwog
+
+pelliwog="$build/bin/pelliwog"
+out=demo-output
+size=1920x1080
+mkdir -p "$out"
+
+echo "== test chart and lens map"
+"$pelliwog" pattern --size "$size" -o "$out/chart.exr" -y
+"$pelliwog" lensmap --size "$size" --k1 0.12 --k2 0.03 -o "$out/lens_st.exr" -y
+
+echo "== renders through the effect module"
+render() {  # name, then pelliwog distort options
+  local name=$1
+  shift
+  "$pelliwog" distort --map "$out/lens_st.exr" --input "$out/chart.exr" -o "$out/$name" -y "$@"
+}
+for filter in nearest bilinear bicubic lanczos6; do
+  render "chart_${filter}_32bit.exr" --filter "$filter"
+done
+render chart_bilinear_8bit.png --depth 8
+render chart_bilinear_16bit.tif --depth 16
+
+echo "== contact sheet"
+# A 640x360 detail where the lens bends the fine lines most; labels need a TrueType font.
+font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null || true)
+tiles=()
+tile() {  # file, label
+  tiles+=("$out/$1" --cut 640x360+1240+180)
+  if [ -n "$font" ] && [ -f "$font" ]; then
+    # White on a black shadow reads on the chart and on the map alike.
+    tiles+=(--text:x=16:y=36:size=26:color=0,0,0:font="$font" "$2"
+            --text:x=14:y=34:size=26:color=1,1,1:font="$font" "$2")
+  fi
+}
+tile chart.exr "input chart"
+tile lens_st.exr "lens ST map"
+tile chart_nearest_32bit.exr "nearest, 32-bit"
+tile chart_bilinear_32bit.exr "bilinear, 32-bit"
+tile chart_bicubic_32bit.exr "bicubic, 32-bit"
+tile chart_lanczos6_32bit.exr "lanczos6, 32-bit"
+tile chart_bilinear_8bit.png "bilinear, 8-bit"
+tile chart_bilinear_16bit.tif "bilinear, 16-bit"
+oiiotool "${tiles[@]}" --mosaic:pad=6 4x2 --ch R,G,B -d uint8 -o "$out/contact_sheet.png"
+
+echo
+echo "Results are in $(pwd)/$out/:"
+ls -1 "$out"
+echo "Contact sheet: $(pwd)/$out/contact_sheet.png"
