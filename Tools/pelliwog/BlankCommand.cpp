@@ -58,12 +58,11 @@ int RunBlank(const std::vector<std::string>& args) {
   CheckOutputFormat(output_path, *depth);
 
   EffectSession effect(ModulePath(options.Find("--module")), threads);
-  OutputImage output(output_path, size.width, size.height, *depth);
   // The blank mode reads only the map world's size, never its pixels.
   headless::World map(size.width, size.height, *depth);
   headless::FrameParams params;
   params.mode = kModeCreateBlank;
-  output.Write(*effect.Render(params, map, nullptr, "rendering the blank map"));
+  WriteImage(*effect.Render(params, map, nullptr, "rendering the blank map"), output_path);
   std::printf("wrote %s (%dx%d, %d-bit)\n", output_path.c_str(), size.width, size.height,
               static_cast<int>(*depth));
   return kExitOk;

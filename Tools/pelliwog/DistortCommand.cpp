@@ -160,18 +160,10 @@ int RunDistort(const std::vector<std::string>& args) {
   FrameSource inputs(job.input, ImageRole::kInput, depth);
   Progress progress(job.frames.count(), stderr, isatty(STDERR_FILENO) != 0);
   StageTimes times;
-  bool alpha_dropped = false;
   for (int frame = job.frames.first; frame <= job.frames.last; ++frame) {
     auto start = std::chrono::steady_clock::now();
     headless::World& map = maps.At(frame);
     headless::World& input = inputs.At(frame);
-    const std::string output_path = job.output.PathFor(frame);
-    OutputImage output(output_path, map.width(), map.height(), depth);
-    if (!output.keeps_alpha() && !alpha_dropped) {
-      std::fprintf(stderr, "pelliwog: note: %s: this format stores no alpha; writing RGB\n",
-                   output_path.c_str());
-      alpha_dropped = true;
-    }
     times.read += SecondsSince(start);
 
     start = std::chrono::steady_clock::now();
@@ -181,7 +173,8 @@ int RunDistort(const std::vector<std::string>& args) {
     times.render += SecondsSince(start);
 
     start = std::chrono::steady_clock::now();
-    output.Write(*result);
+    const std::string output_path = job.output.PathFor(frame);
+    WriteImage(*result, output_path);
     times.write += SecondsSince(start);
     progress.FrameDone(output_path);
   }

@@ -1,11 +1,15 @@
 #include "OutputFiles.h"
 
+#include <OpenImageIO/imageio.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "AtomicWrite.h"
 #include "DepthConversion.h"
 #include "Errors.h"
 
@@ -122,40 +126,36 @@ void CheckOutputFormat(const std::string& path, headless::Depth depth) {
                    " pixels (they would hold " + Describe(stored) +
                    "); choose another --depth or file format");
   }
-}
-
-OutputImage::OutputImage(const std::string& path, int width, int height, headless::Depth depth)
-    : file_(path), out_(CreateWriter(path)) {
-  const OIIO::ImageSpec spec = OutputSpec(*out_, width, height, depth);
-  channels_ = spec.nchannels;
-  // The writer is chosen by the final name; the bytes go to the temporary file beside it.
-  if (!out_->open(file_.temp_path(), spec)) {
-    throw RunError(path + ": cannot write: " + OneLine(out_->geterror()));
+  if (spec.alpha_channel < 0) {
+    std::fprintf(stderr, "pelliwog: note: %s: %s files store no alpha; writing RGB only\n",
+                 path.c_str(), FormatName(*out).c_str());
   }
-}
-
-void OutputImage::Write(const headless::World& world) {
-  bool written = false;
-  switch (world.depth()) {
-    case headless::Depth::k8:
-      written = WritePixels<PF_Pixel, std::uint8_t>(*out_, world, channels_);
-      break;
-    case headless::Depth::k16:
-      written = WritePixels<PF_Pixel16, std::uint16_t>(*out_, world, channels_);
-      break;
-    case headless::Depth::k32:
-      written = WritePixels<PF_PixelFloat, float>(*out_, world, channels_);
-      break;
-  }
-  if (!written || !out_->close()) {
-    throw RunError(file_.final_path() + ": cannot write: " + OneLine(out_->geterror()));
-  }
-  file_.Commit();
 }
 
 void WriteImage(const headless::World& world, const std::string& path) {
-  OutputImage output(path, world.width(), world.height(), world.depth());
-  output.Write(world);
+  AtomicFile file(path);
+  const auto out = CreateWriter(path);
+  const OIIO::ImageSpec spec = OutputSpec(*out, world.width(), world.height(), world.depth());
+  // The writer is chosen by the final name; the bytes go to the temporary file beside it.
+  if (!out->open(file.temp_path(), spec)) {
+    throw RunError(path + ": cannot write: " + OneLine(out->geterror()));
+  }
+  bool written = false;
+  switch (world.depth()) {
+    case headless::Depth::k8:
+      written = WritePixels<PF_Pixel, std::uint8_t>(*out, world, spec.nchannels);
+      break;
+    case headless::Depth::k16:
+      written = WritePixels<PF_Pixel16, std::uint16_t>(*out, world, spec.nchannels);
+      break;
+    case headless::Depth::k32:
+      written = WritePixels<PF_PixelFloat, float>(*out, world, spec.nchannels);
+      break;
+  }
+  if (!written || !out->close()) {
+    throw RunError(path + ": cannot write: " + OneLine(out->geterror()));
+  }
+  file.Commit();
 }
 
 }  // namespace pelliwog

@@ -85,7 +85,7 @@ TEST_F(FormatTest, JpegOutputHoldsRgbAndSaysSo) {
   const ToolResult run = RunTool(
       {"distort", "--map", Path("map.png"), "--input", Path("input.png"), "-o", Path("out.jpg")});
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.err.find("stores no alpha"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("JPEG files store no alpha"), std::string::npos) << run.err;
   const FileSamples written = ReadFile(Path("out.jpg"));
   EXPECT_EQ(written.channels, 3);
   EXPECT_EQ(written.width, kMapWidth);
