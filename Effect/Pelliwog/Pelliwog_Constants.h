@@ -26,7 +26,6 @@
 // SUPPORTS_SMART_RENDER | FLOAT_COLOR_AWARE | SUPPORTS_THREADED_RENDERING
 #define EFFECT_OUT_FLAGS2 0x08001400
 
-#ifdef __cplusplus
 static_assert(sizeof(EFFECT_SUPPORT_URL) - 1 == 31,
               "the description resource's layout assumes a 31-character support address");
 static_assert(((EFFECT_VERSION >> 19) & 0x7) == EFFECT_MAJOR_VERSION &&
@@ -49,4 +48,3 @@ enum {
 enum { MODE_DISTORT = 1, MODE_CREATE_BLANK };
 enum { FILTER_NEAREST = 1, FILTER_BILINEAR, FILTER_BICUBIC, FILTER_LANCZOS6 };
 enum { OFFSET_HALF_PIXEL = 1, OFFSET_NONE };
-#endif

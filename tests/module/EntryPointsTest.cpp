@@ -39,12 +39,18 @@ TEST_F(ModuleTest, RegistersItsIdentityOnce) {
   EXPECT_EQ(registration.support_url.rfind("https://", 0), 0u) << registration.support_url;
 }
 
+// The Windows build opens the credit line with the copyright sign of its ANSI code page.
+#if defined(_WIN32)
+const char kCreditLine[] = "\xA9 2026 Pelliwog developers.";
+#else
+const char kCreditLine[] = "Copyright 2026 Pelliwog developers.";
+#endif
+
 TEST_F(ModuleTest, AboutTextIsExactToTheByte) {
   std::string text;
   EXPECT_EQ(host().About(&text), PF_Err_NONE);
-  EXPECT_EQ(text,
-            "Pelliwog, v1.0\r\nCopyright 2026 Pelliwog developers.\r"
-            "A simple STMap distortion plugin.");
+  EXPECT_EQ(text, std::string("Pelliwog, v1.0\r\n") + kCreditLine +
+                      "\rA simple STMap distortion plugin.");
 }
 
 class GlobalSetupTest : public ModuleTestWithParam<A_u_long> {};
