@@ -48,6 +48,9 @@ fi
 if "$wineserver" -p; then
   trap '"$wineserver" -k 2>/dev/null || true' EXIT
 fi
+# The first program of a session starts Wine's services and takes seconds to exit: start them now
+# rather than inside a test listing's time limit.
+"$wine" cmd.exe /c exit >/dev/null 2>&1 || fail "Wine cannot run programs in $WINEPREFIX"
 
 echo "== configuring and building $build"
 cmake -S "$root/tests/windows" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
