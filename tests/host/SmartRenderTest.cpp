@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -106,15 +107,19 @@ TEST_F(SmartRenderTest, PreRenderSeesTheWholeMapRequestedAndTheLayersBounds) {
 
 TEST_F(SmartRenderTest, TheSetupsRequestAndMapResultAreWhatTheModuleSees) {
   World map(40, 30, Depth::k8);
+  World input(64, 48, Depth::k8);
   PF_RenderRequest request{};
   PF_CheckoutResult map_result{};
+  PF_CheckoutResult input_result{};
   OnFrame([&](PF_InData& in, PF_PreRenderExtra& extra) -> PF_Err {
     request = extra.input->output_request;
     EXPECT_TRUE((extra.output->result_rect == PF_LRect{10, 10, 20, 20}));
+    CheckoutLayer(in, extra, 2, 2, &input_result);
     return CheckoutLayer(in, extra, 0, 0, &map_result);
   });
   FrameSetup setup;
   setup.map = &map;
+  setup.input = &input;
   setup.output_request.rect = PF_LRect{5, 6, 7, 8};
   setup.output_request.channel_mask = 0xF;
   setup.result_rect_on_entry = PF_LRect{10, 10, 20, 20};
@@ -128,15 +133,17 @@ TEST_F(SmartRenderTest, TheSetupsRequestAndMapResultAreWhatTheModuleSees) {
   EXPECT_EQ(request.channel_mask, 0xF);
   EXPECT_TRUE((map_result.result_rect == PF_LRect{5, 5, 5, 9}));
   EXPECT_TRUE((map_result.max_result_rect == PF_LRect{-1, -2, 50, 60}));
+  EXPECT_TRUE((input_result.result_rect == PF_LRect{0, 0, 64, 48})) << "the override is the map's";
 }
 
 TEST_F(SmartRenderTest, RenderGetsThePreRenderDataAndTheWorldsByCheckoutId) {
   World map(24, 16, Depth::k16, 6);
   World input(50, 40, Depth::k16);
   PF_Handle handle = nullptr;
-  PF_EffectWorld* map_world = nullptr;
-  PF_EffectWorld* input_world = nullptr;
-  PF_EffectWorld* output_world = nullptr;
+  // The host's world descriptions live as long as the frame: kept here as copies.
+  PF_EffectWorld map_world{};
+  PF_EffectWorld input_world{};
+  PF_EffectWorld output_world{};
   OnFrame(
       [&](PF_InData& in, PF_PreRenderExtra& extra) -> PF_Err {
         handle = in.utils->host_new_handle(6);
@@ -149,9 +156,13 @@ TEST_F(SmartRenderTest, RenderGetsThePreRenderDataAndTheWorldsByCheckoutId) {
         EXPECT_EQ(extra.input->pre_render_data, handle);
         EXPECT_EQ(extra.input->bitdepth, 16);
         PF_SmartRenderCallbacks& cb = *extra.cb;
-        EXPECT_EQ(cb.checkout_layer_pixels(in.effect_ref, 0, &map_world), PF_Err_NONE);
-        EXPECT_EQ(cb.checkout_layer_pixels(in.effect_ref, 2, &input_world), PF_Err_NONE);
-        EXPECT_EQ(cb.checkout_output(in.effect_ref, &output_world), PF_Err_NONE);
+        PF_EffectWorld* world = nullptr;
+        EXPECT_EQ(cb.checkout_layer_pixels(in.effect_ref, 0, &world), PF_Err_NONE);
+        map_world = *world;
+        EXPECT_EQ(cb.checkout_layer_pixels(in.effect_ref, 2, &world), PF_Err_NONE);
+        input_world = *world;
+        EXPECT_EQ(cb.checkout_output(in.effect_ref, &world), PF_Err_NONE);
+        output_world = *world;
         EXPECT_EQ(cb.checkin_layer_pixels(in.effect_ref, 0), PF_Err_NONE);
         EXPECT_EQ(cb.checkin_layer_pixels(in.effect_ref, 2), PF_Err_NONE);
         return PF_Err_NONE;
@@ -164,12 +175,11 @@ TEST_F(SmartRenderTest, RenderGetsThePreRenderDataAndTheWorldsByCheckoutId) {
   EXPECT_EQ(trace.pre_render_err, PF_Err_NONE);
   EXPECT_EQ(trace.render_err, PF_Err_NONE);
   EXPECT_EQ(trace.snapshot, (std::vector<unsigned char>{'f', 'r', 'a', 'm', 'e', '\0'}));
-  ASSERT_TRUE(map_world && input_world && output_world);
-  EXPECT_EQ(map_world->data, map.get()->data);
-  EXPECT_EQ(map_world->rowbytes, map.rowbytes());
-  EXPECT_EQ(input_world->data, input.get()->data);
+  EXPECT_EQ(map_world.data, map.get()->data);
+  EXPECT_EQ(map_world.rowbytes, map.rowbytes());
+  EXPECT_EQ(input_world.data, input.get()->data);
   ASSERT_TRUE(trace.output);
-  EXPECT_EQ(output_world->data, trace.output->get()->data);
+  EXPECT_EQ(output_world.data, trace.output->get()->data);
   EXPECT_EQ(trace.output->width(), 24);
   EXPECT_EQ(trace.output->height(), 16);
   EXPECT_EQ(trace.output->depth(), Depth::k16);
@@ -193,8 +203,9 @@ TEST_P(LayerPixels, LayersWithoutPixelsCheckOutAsTheSetupSays) {
   World input(12, 10, Depth::k8);
   PF_ParamDef map_param{};
   PF_ParamDef input_param{};
-  PF_EffectWorld* map_world = nullptr;
-  PF_EffectWorld* input_world = nullptr;
+  // Copies of what the checkouts gave, none for a null world: the host's live only in the frame.
+  std::optional<PF_EffectWorld> map_world;
+  std::optional<PF_EffectWorld> input_world;
   OnFrame(
       [&](PF_InData& in, PF_PreRenderExtra& extra) -> PF_Err {
         in.inter.checkout_param(in.effect_ref, 0, 0, 0, 0, &map_param);
@@ -202,9 +213,17 @@ TEST_P(LayerPixels, LayersWithoutPixelsCheckOutAsTheSetupSays) {
         return RequestBothLayers(in, extra);
       },
       [&](PF_InData& in, PF_SmartRenderExtra& extra) -> PF_Err {
-        input_world = map.get();  // something the checkout must overwrite
-        extra.cb->checkout_layer_pixels(in.effect_ref, 0, &map_world);
-        return extra.cb->checkout_layer_pixels(in.effect_ref, 2, &input_world);
+        PF_EffectWorld* world = map.get();  // something the checkout must overwrite
+        extra.cb->checkout_layer_pixels(in.effect_ref, 0, &world);
+        if (world) {
+          map_world = *world;
+        }
+        world = map.get();
+        const PF_Err err = extra.cb->checkout_layer_pixels(in.effect_ref, 2, &world);
+        if (world) {
+          input_world = *world;
+        }
+        return err;
       });
   FrameSetup setup;
   setup.map = &map;
@@ -214,18 +233,18 @@ TEST_P(LayerPixels, LayersWithoutPixelsCheckOutAsTheSetupSays) {
   const FrameTrace trace = host().RunFrame(setup);
   ASSERT_EQ(trace.err(), PF_Err_NONE);
 
-  ASSERT_NE(map_world, nullptr);
+  ASSERT_TRUE(map_world);
   EXPECT_EQ(map_world->data != nullptr, layers.map_has_pixels);
   EXPECT_EQ(map_world->width, 8);
   EXPECT_EQ(map_param.u.ld.data != nullptr, layers.map_has_pixels);
   EXPECT_EQ(map_param.u.ld.width, 8);
   if (!layers.input_chosen) {
-    EXPECT_EQ(input_world, nullptr);
+    EXPECT_FALSE(input_world);
     EXPECT_EQ(input_param.u.ld.data, nullptr);
     EXPECT_EQ(input_param.u.ld.width, 0);
     return;
   }
-  ASSERT_NE(input_world, nullptr);
+  ASSERT_TRUE(input_world);
   EXPECT_EQ(input_world->data != nullptr, layers.input_has_pixels);
   EXPECT_EQ(input_param.u.ld.data != nullptr, layers.input_has_pixels);
   EXPECT_EQ(input_param.u.ld.width, 12);
