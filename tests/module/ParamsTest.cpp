@@ -153,6 +153,7 @@ TEST_P(ParamsUIModeTest, GreysTheDistortionParametersUnlessDistort) {
   EXPECT_FALSE(Disabled(kParamMode));
   EXPECT_FALSE(Disabled(kParamHelp));
   EXPECT_STREQ(host().params()[kParamInputLayer].name, "Input Layer");
+  EXPECT_EQ(host().CallCount(service::kAnsiStrcpy), 1) << "the Input Layer's name is rewritten";
   EXPECT_EQ(host().CallCount(service::kCheckoutParam), 4);
   EXPECT_EQ(host().CallCount(service::kCheckinParam), 4);
   EXPECT_EQ(host().SuitesAcquired(), host().SuitesReleased());
