@@ -67,6 +67,9 @@ bool World::SamePixels(const World& other) const {
     return false;
   }
   const std::size_t row_size = static_cast<std::size_t>(width()) * PixelSize(depth_);
+  if (row_size == 0) {
+    return true;  // no pixels, and no rows to hand memcmp
+  }
   for (A_long y = 0; y < height(); ++y) {
     if (std::memcmp(row<unsigned char>(y), other.row<unsigned char>(y), row_size) != 0) {
       return false;
