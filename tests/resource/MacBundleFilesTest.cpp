@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <map>
-#include <regex>
 #include <string>
 
 #include "Pelliwog_Constants.h"
@@ -93,12 +92,25 @@ TEST(MacBundle, PkgInfoNamesAnEffectPlugIn) {
   EXPECT_EQ(ReadText(PELLIWOG_DESCRIPTION_DIR "/PkgInfo"), "eFKTFXTC");
 }
 
+// The text from `at` (where `open` starts) to the next `close`; `at` moves to that `close`.
+std::string Take(const std::string& text, const std::string& open, const std::string& close,
+                 std::size_t* at) {
+  const std::size_t begin = *at + open.size();
+  *at = text.find(close, begin);
+  return text.substr(begin, *at - begin);
+}
+
+// The plist's keys whose value is a <string>, with that string.
 std::map<std::string, std::string> PlistStrings(const std::string& plist) {
-  const std::regex entry(R"(<key>([^<]*)</key>\s*<string>([^<]*)</string>)");
   std::map<std::string, std::string> strings;
-  for (auto it = std::sregex_iterator(plist.begin(), plist.end(), entry);
-       it != std::sregex_iterator(); ++it) {
-    strings[(*it)[1]] = (*it)[2];
+  for (std::size_t at = plist.find("<key>"); at != std::string::npos;
+       at = plist.find("<key>", at)) {
+    const std::string key = Take(plist, "<key>", "</key>", &at);
+    if (at == std::string::npos) break;
+    at = plist.find_first_not_of(" \n", at + std::string("</key>").size());
+    if (at != std::string::npos && plist.compare(at, 8, "<string>") == 0) {
+      strings[key] = Take(plist, "<string>", "</string>", &at);
+    }
   }
   return strings;
 }
