@@ -12,6 +12,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build-win}
 jobs=${PELLIWOG_JOBS:-2}
+mkdir -p "$build"
+build=$(cd "$build" && pwd)  # Wine wants an absolute prefix
 
 fail() {
   echo "tests/windows/run.sh: $*" >&2
@@ -37,7 +39,6 @@ export WINEPREFIX="$build/wine-prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-mkdir -p "$build"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== preparing the Wine prefix"
   "$wine" wineboot -i >"$build/wineboot.log" 2>&1 || fail "wineboot failed: see $build/wineboot.log"
