@@ -22,3 +22,6 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs" -L sanitize
 echo "== ThreadSanitizer"
 run_build tsan -DPELLIWOG_SANITIZE=thread
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
+
+echo "== Windows build under Wine"
+bash tests/windows/run.sh "$PWD/build/windows"
