@@ -37,7 +37,9 @@ void ShowLayers(const FrameState& frame, std::vector<PF_ParamDef>& params) {
 std::unique_ptr<World> AllocateOutput(const PF_LRect& rect, Depth depth) {
   const long long width = IsEmpty(rect) ? 0 : static_cast<long long>(rect.right) - rect.left;
   const long long height = IsEmpty(rect) ? 0 : static_cast<long long>(rect.bottom) - rect.top;
-  if (static_cast<unsigned long long>(width * height) * PixelSize(depth) > kMaxOutputBytes) {
+  // Divided rather than multiplied, so that no product of two 32-bit spans can overflow.
+  const long long max_pixels = static_cast<long long>(kMaxOutputBytes / PixelSize(depth));
+  if (width > 0 && height > max_pixels / width) {
     return nullptr;
   }
   try {

@@ -342,6 +342,26 @@ TEST_F(SmartRenderTest, APreRenderErrorMeansNoRender) {
   EXPECT_FALSE(trace.output);
 }
 
+TEST_F(SmartRenderTest, AnOutputTooLargeToAllocateFailsTheFrameNotTheHost) {
+  World map(4, 4, Depth::k32);
+  int renders = 0;
+  OnFrame(
+      [](PF_InData&, PF_PreRenderExtra& extra) -> PF_Err {
+        extra.output->result_rect = PF_LRect{-2000000000, 0, 2000000000, 2000000000};
+        return PF_Err_NONE;
+      },
+      [&](PF_InData&, PF_SmartRenderExtra&) -> PF_Err {
+        ++renders;
+        return PF_Err_NONE;
+      });
+  FrameSetup setup;
+  setup.map = &map;
+  const FrameTrace trace = host().RunFrame(setup);
+  EXPECT_EQ(trace.render_err, PF_Err_OUT_OF_MEMORY);
+  EXPECT_EQ(renders, 0);
+  EXPECT_FALSE(trace.output);
+}
+
 TEST_F(SmartRenderTest, CheckoutsTheFrameNeverAskedForAreRefused) {
   World map(4, 4, Depth::k8);
   PF_PreRenderCallbacks pre_render_callbacks{};
