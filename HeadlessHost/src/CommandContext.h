@@ -6,7 +6,6 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -37,6 +36,8 @@ struct FrameState {
   PF_EffectWorld output_world{};
 };
 
+// Its own fields belong to the thread that runs the command: the iterate workers that share the
+// context call only the services whose state is shared and locked (handles, suites, worlds).
 struct CommandContext {
   // Takes a snapshot of the host's parameter set.
   explicit CommandContext(HostState& host);

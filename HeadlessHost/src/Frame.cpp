@@ -5,14 +5,13 @@
 
 #include "HostImpl.h"
 #include "ParamStore.h"
+#include "Rects.h"
 
 namespace headless {
 namespace {
 
 // The largest output the host allocates; a module asking for more gets PF_Err_OUT_OF_MEMORY.
 constexpr std::size_t kMaxOutputBytes = std::size_t{1} << 31;
-
-bool IsEmpty(const PF_LRect& rect) { return rect.left >= rect.right || rect.top >= rect.bottom; }
 
 // A layer's description as the host hands it out, with null data when it has no pixels.
 PF_EffectWorld Described(const World& layer, bool has_pixels) {

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "CommandContext.h"
+#include "Rects.h"
 #include "ServiceTables.h"
 #include "headless/Services.h"
 
@@ -62,10 +63,9 @@ PF_Err Iterate(const char* service, PF_InData* in_data, A_long progress_base, A_
   }
   PF_LRect rect{0, 0, dst->width, dst->height};
   if (area) {
-    rect = PF_LRect{std::max(rect.left, area->left), std::max(rect.top, area->top),
-                    std::min(rect.right, area->right), std::min(rect.bottom, area->bottom)};
+    rect = Intersect(rect, *area);
   }
-  if (rect.left >= rect.right || rect.top >= rect.bottom) {
+  if (IsEmpty(rect)) {
     return PF_Err_NONE;
   }
   if (!dst->data) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CommandContext.h"
+#include "Rects.h"
 #include "ServiceTables.h"
 #include "headless/Services.h"
 
@@ -12,11 +13,7 @@ namespace {
 // `rect` within the world's bounds; the whole world for no rect.
 PF_LRect ClipToWorld(const PF_Rect* rect, const PF_EffectWorld& world) {
   const PF_LRect bounds{0, 0, world.width, world.height};
-  if (!rect) {
-    return bounds;
-  }
-  return PF_LRect{std::max(bounds.left, rect->left), std::max(bounds.top, rect->top),
-                  std::min(bounds.right, rect->right), std::min(bounds.bottom, rect->bottom)};
+  return rect ? Intersect(bounds, *rect) : bounds;
 }
 
 // Copies pixels between two worlds the host knows, of one depth, without scaling: the source
