@@ -53,6 +53,9 @@ const std::vector<OptionSpec> kOptions = {
     {"--depth", "", true},        {"--threads", "", true}, {"--frames", "", true},
     {"--overwrite", "-y", false}, {"--module", "", true}};
 
+constexpr A_long kModeDistort = 1;
+constexpr A_long kFilterBilinear = 2;
+
 struct DistortJob {
   FramePattern map;
   FramePattern input;
@@ -89,7 +92,8 @@ DistortJob ParseJob(const ParsedOptions& options) {
                  {},
                  options.Has("--overwrite")};
   job.frames = FramesOf(options, job);
-  job.params.mode = 1;
+  job.params.mode = kModeDistort;
+  // The effect's popup values count from 1, in the order of these choices.
   if (const auto filter = options.Find("--filter")) {
     job.params.filter =
         1 + ParseChoice("--filter", *filter, {"nearest", "bilinear", "bicubic", "lanczos6"});
@@ -154,6 +158,12 @@ int RunDistort(const std::vector<std::string>& args) {
   const headless::Depth depth =
       depth_option ? *depth_option : ReadImageInfo(job.map.PathFor(job.frames.first)).natural_depth;
   CheckOutputFormat(job.output.PathFor(job.frames.first), depth);
+  if (depth != headless::Depth::k32 && job.params.filter != kFilterBilinear) {
+    std::fprintf(stderr,
+                 "pelliwog: note: --filter applies at --depth 32 only; at %d bits the effect "
+                 "filters bilinearly\n",
+                 static_cast<int>(depth));
+  }
   EffectSession effect(ModulePath(options.Find("--module")), threads);
 
   FrameSource maps(job.map, ImageRole::kMap, depth);

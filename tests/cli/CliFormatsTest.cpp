@@ -107,6 +107,22 @@ TEST_F(FormatTest, DepthOptionConvertsAFloatMapIntoA16BitRender) {
   EXPECT_TRUE(SameSamples(written, ExpectedSamples(*expected)));
 }
 
+TEST_F(FormatTest, FilterAtAnIntegerDepthIsNotedAndRendersBilinearly) {
+  auto map = MakeMap(kMapWidth, kMapHeight, headless::Depth::k8);
+  auto input = MakeInput(kInputWidth, kInputHeight, headless::Depth::k8);
+  WriteFile(*map, Path("map.tif"), TypeDesc::UINT8);
+  WriteFile(*input, Path("input.tif"), TypeDesc::UINT8);
+  const ToolResult run = RunTool({"distort", "--map", Path("map.tif"), "--input", Path("input.tif"),
+                                  "--filter", "lanczos6", "-o", Path("out.tif")});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("pelliwog: note: --filter applies at --depth 32 only"), std::string::npos)
+      << run.err;
+  headless::FrameParams lanczos6;
+  lanczos6.filter = 4;
+  const auto expected = Reference(lanczos6, *map, input.get());
+  EXPECT_TRUE(SameSamples(ReadFile(Path("out.tif")), ExpectedSamples(*expected)));
+}
+
 // --- Effect options ----------------------------------------------------------------------------
 
 struct OptionsCase {
