@@ -8,6 +8,7 @@
 // Any other filter value writes nothing. Channels are neither normalised nor clamped: negative
 // values, overshoot, infinities and NaN pass through as the arithmetic makes them.
 #include <array>
+#include <cstddef>
 
 #include "LanczosWeights.h"
 #include "PixelFunctions.h"
@@ -18,134 +19,168 @@ namespace pelliwog::kernels {
 namespace {
 
 // The input pixels a filter reads: kTaps columns × kTaps source rows, starting kFirst from the
-// base position, each clamped by itself.
+// base position, each clamped by itself. Columns are kept as byte offsets and rows as addresses,
+// so that reading a tap is one load.
 template <int kTaps, int kFirst>
 class TapGrid {
  public:
-  TapGrid(const PF_EffectWorld& input, std::int64_t base_u, std::int64_t base_v) {
+  TapGrid(const PF_EffectWorld& input, const TapBase& base) {
     for (int k = 0; k < kTaps; ++k) {
-      columns_[k] = ClampColumn(base_u + kFirst + k, input);
-      rows_[k] = RowOf<PF_PixelFloat>(input, ClampStoredRow(base_v + kFirst + k, input));
+      column_bytes_[k] = static_cast<std::ptrdiff_t>(ClampColumn(base.column + kFirst + k, input)) *
+                         static_cast<std::ptrdiff_t>(sizeof(PF_PixelFloat));
+      rows_[k] = reinterpret_cast<const char*>(
+          RowOf<PF_PixelFloat>(input, ClampStoredRow(base.row + kFirst + k, input)));
     }
   }
 
   // Tap at column offset k and source row offset j, both counted from the first tap.
-  PixelLanes At(int k, int j) const { return LanesOf(rows_[j][columns_[k]]); }
+  PixelLanes At(int k, int j) const {
+    return LanesOf(*reinterpret_cast<const PF_PixelFloat*>(rows_[j] + column_bytes_[k]));
+  }
 
  private:
-  A_long columns_[kTaps];
-  const PF_PixelFloat* rows_[kTaps];
+  std::ptrdiff_t column_bytes_[kTaps];
+  const char* rows_[kTaps];
 };
 
 // The output pixel from filtered channels under the premultiply rule. With premultiply on, the
 // filtered alpha lane is dropped unused: the output alpha is the map's.
-PF_PixelFloat Output(const PixelLanes& filtered, const PF_PixelFloat& map, bool premultiply) {
-  const float* c = filtered.lane;
-  if (premultiply) return {map.alpha, c[1] * map.alpha, c[2] * map.alpha, c[3] * map.alpha};
-  return {c[0], c[1], c[2], c[3]};
+void Output(const PixelLanes& filtered, float map_alpha, bool premultiply, PF_PixelFloat* out) {
+  if (premultiply) {
+    Store(WithAlpha(filtered * map_alpha, map_alpha), out);
+  } else {
+    Store(filtered, out);
+  }
 }
 
-PF_PixelFloat Nearest(const PF_EffectWorld& input, float u, float v, const PF_PixelFloat& map,
-                      bool premultiply) {
-  // u + 0.5 is its own rounded step, even after the half-pixel offset took 0.5 away.
-  const std::int64_t iu = SplitCoordinate(u + 0.5f, kNanColumnPosition).base;
-  const std::int64_t iv = SplitCoordinate(v + 0.5f, kNanRowPosition).base;
-  const PF_PixelFloat& p =
-      PixelAt<PF_PixelFloat>(input, ClampColumn(iu, input), ClampStoredRow(iv, input));
-  if (premultiply) return {map.alpha, p.red * map.alpha, p.green * map.alpha, p.blue * map.alpha};
-  return p;
+void Nearest(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premultiply,
+             PF_PixelFloat* out) {
+  const PixelIndex index = NearestIndex(uv, SizeLanes(input));
+  const PF_PixelFloat& p = PixelAt<PF_PixelFloat>(input, index.column, index.stored_row);
+  if (premultiply) {
+    Store(WithAlpha(LanesOf(p) * map_alpha, map_alpha), out);
+  } else {
+    *out = p;
+  }
 }
 
-PF_PixelFloat Bilinear(const PF_EffectWorld& input, const AxisSplit& su, const AxisSplit& sv,
-                       const PF_PixelFloat& map, bool premultiply) {
-  const TapGrid<2, 0> taps(input, su.base, sv.base);
-  const float fu = su.fraction;
-  const float fv = sv.fraction;
+void Bilinear(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premultiply,
+              PF_PixelFloat* out) {
+  const SourceSplit split = SplitPosition(uv);
+  const TapGrid<2, 0> taps(input, HeldBase<0, 1>(split.whole, SizeLanes(input)));
+  const __m128 fu = BroadcastLane<0>(split.fraction);
+  const __m128 fv = BroadcastLane<1>(split.fraction);
   // Difference form, which rounds differently from the four-weight sum of the integer kernels.
   const PixelLanes l0 = (taps.At(1, 0) - taps.At(0, 0)) * fu + taps.At(0, 0);
   const PixelLanes l1 = (taps.At(1, 1) - taps.At(0, 1)) * fu + taps.At(0, 1);
-  return Output((l1 - l0) * fv + l0, map, premultiply);
+  Output((l1 - l0) * fv + l0, map_alpha, premultiply, out);
 }
 
-std::array<float, 4> CatmullRomWeights(float t) {
-  const float t2 = t * t;
-  const float t3 = t2 * t;
-  return {(t2 - 0.5f * t3) - 0.5f * t, (1.5f * t3 - 2.5f * t2) + 1.0f,
-          (2.0f * t2 - 1.5f * t3) + 0.5f * t, 0.5f * t3 - 0.5f * t2};
+// Four weights per axis: fu's in lane 0, fv's in lane 1.
+struct CubicWeights {
+  __m128 w[4];  // w(−1), w(0), w(+1), w(+2)
+};
+
+// Catmull–Rom weights for both axes at once.
+CubicWeights CatmullRomWeights(__m128 t) {
+  const auto times = [](float c, __m128 x) { return _mm_mul_ps(Broadcast(c), x); };
+  const __m128 t2 = _mm_mul_ps(t, t);
+  const __m128 t3 = _mm_mul_ps(t2, t);
+  return {{_mm_sub_ps(_mm_sub_ps(t2, times(0.5f, t3)), times(0.5f, t)),
+           _mm_add_ps(_mm_sub_ps(times(1.5f, t3), times(2.5f, t2)), Broadcast(1.0f)),
+           _mm_add_ps(_mm_sub_ps(times(2.0f, t2), times(1.5f, t3)), times(0.5f, t)),
+           _mm_sub_ps(times(0.5f, t3), times(0.5f, t2))}};
 }
 
-PF_PixelFloat Bicubic(const PF_EffectWorld& input, const AxisSplit& su, const AxisSplit& sv,
-                      const PF_PixelFloat& map, bool premultiply) {
-  const TapGrid<4, -1> taps(input, su.base, sv.base);
-  const std::array<float, 4> wx = CatmullRomWeights(su.fraction);
-  const std::array<float, 4> wy = CatmullRomWeights(sv.fraction);
+void Bicubic(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premultiply,
+             PF_PixelFloat* out) {
+  const SourceSplit split = SplitPosition(uv);
+  const TapGrid<4, -1> taps(input, HeldBase<-1, 2>(split.whole, SizeLanes(input)));
+  const CubicWeights w = CatmullRomWeights(split.fraction);
+  const __m128 wx[4] = {BroadcastLane<0>(w.w[0]), BroadcastLane<0>(w.w[1]),
+                        BroadcastLane<0>(w.w[2]), BroadcastLane<0>(w.w[3])};
+  const __m128 wy[4] = {BroadcastLane<1>(w.w[0]), BroadcastLane<1>(w.w[1]),
+                        BroadcastLane<1>(w.w[2]), BroadcastLane<1>(w.w[3])};
   const auto row_sum = [&](int j) {
     return ((wx[0] * taps.At(0, j) + wx[1] * taps.At(1, j)) + wx[2] * taps.At(2, j)) +
            wx[3] * taps.At(3, j);
   };
   const PixelLanes result =
       ((wy[0] * row_sum(0) + wy[1] * row_sum(1)) + wy[2] * row_sum(2)) + wy[3] * row_sum(3);
-  return Output(result, map, premultiply);
+  Output(result, map_alpha, premultiply, out);
 }
 
-PF_PixelFloat Lanczos6(const PF_EffectWorld& input, const AxisSplit& su, const AxisSplit& sv,
-                       const PF_PixelFloat& map, bool premultiply) {
-  const TapGrid<6, -2> taps(input, su.base, sv.base);
-  const std::array<float, 6> wx = lanczos_compute_weights(su.fraction);
-  const std::array<float, 6> wy = lanczos_compute_weights(sv.fraction);
+void Lanczos6(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premultiply,
+              PF_PixelFloat* out) {
+  const SourceSplit split = SplitPosition(uv);
+  const TapGrid<6, -2> taps(input, HeldBase<-2, 3>(split.whole, SizeLanes(input)));
+  const std::array<float, 6> wx = lanczos_compute_weights(split.fu());
+  const std::array<float, 6> wy = lanczos_compute_weights(split.fv());
   // Both sums start from an explicit +0, which decides the sign of a zero result.
-  PixelLanes result{};
+  PixelLanes result{_mm_setzero_ps()};
   for (int j = 0; j < 6; ++j) {
-    PixelLanes row_sum{};
+    PixelLanes row_sum{_mm_setzero_ps()};
     for (int k = 0; k < 6; ++k) row_sum = row_sum + wx[k] * taps.At(k, j);
     result = result + wy[j] * row_sum;
   }
-  return Output(result, map, premultiply);
+  Output(result, map_alpha, premultiply, out);
 }
 
-bool IsKnownFilter(A_long filter) { return filter >= kFilterNearest && filter <= kFilterLanczos6; }
+using Filter = void (*)(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premultiply,
+                        PF_PixelFloat* out);
 
-PF_Err Distort(void* refcon, A_long x, A_long y, PF_PixelFloat* out) {
-  const auto* info = static_cast<const RenderInfo*>(refcon);
-  if (info == nullptr || !IsKnownFilter(info->filter)) return PF_Err_NONE;
-  if (!CanDistort(*info, x, y)) {
+// The steps every filter shares: the call contract, the map pixel, the source position.
+template <Filter kFilter>
+PF_Err Distort(const RenderInfo& info, A_long x, A_long y, PF_PixelFloat* out) {
+  if (!CanDistort(info, x, y)) {
     *out = PF_PixelFloat{};
     return PF_Err_NONE;
   }
-  const PF_PixelFloat map = PixelAt<PF_PixelFloat>(*info->map_world, x, y);
-  const PF_EffectWorld& input = *info->input_world;
-  const bool premultiply = info->premultiply != 0;
-
-  float u = map.red * static_cast<float>(input.width);
-  float v = map.green * static_cast<float>(input.height);
-  if (info->offset == kOffsetHalfPixel) {
-    u = u - 0.5f;
-    v = v - 0.5f;
-  }
-
-  if (info->filter == kFilterNearest) {
-    *out = Nearest(input, u, v, map, premultiply);
-    return PF_Err_NONE;
-  }
-  const AxisSplit su = SplitCoordinate(u, kNanColumnPosition);
-  const AxisSplit sv = SplitCoordinate(v, kNanRowPosition);
-  switch (info->filter) {
-    case kFilterBilinear:
-      *out = Bilinear(input, su, sv, map, premultiply);
-      break;
-    case kFilterBicubic:
-      *out = Bicubic(input, su, sv, map, premultiply);
-      break;
-    case kFilterLanczos6:
-      *out = Lanczos6(input, su, sv, map, premultiply);
-      break;
-  }
+  const PF_PixelFloat& map = PixelAt<PF_PixelFloat>(*info.map_world, x, y);
+  const PF_EffectWorld& input = *info.input_world;
+  kFilter(input, SourcePositionOf(LanesOf(map).v, SizeLanes(input), info.offset), map.alpha,
+          info.premultiply != 0, out);
   return PF_Err_NONE;
+}
+
+// Each filter gets a function of its own, which the pixel function jumps to: a nearest-neighbour
+// pixel then saves no more registers than nearest neighbour needs.
+[[gnu::noinline]] PF_Err DistortNearest(const RenderInfo& info, A_long x, A_long y,
+                                        PF_PixelFloat* out) {
+  return Distort<Nearest>(info, x, y, out);
+}
+
+[[gnu::noinline]] PF_Err DistortBilinear(const RenderInfo& info, A_long x, A_long y,
+                                         PF_PixelFloat* out) {
+  return Distort<Bilinear>(info, x, y, out);
+}
+
+[[gnu::noinline]] PF_Err DistortBicubic(const RenderInfo& info, A_long x, A_long y,
+                                        PF_PixelFloat* out) {
+  return Distort<Bicubic>(info, x, y, out);
+}
+
+[[gnu::noinline]] PF_Err DistortLanczos6(const RenderInfo& info, A_long x, A_long y,
+                                         PF_PixelFloat* out) {
+  return Distort<Lanczos6>(info, x, y, out);
 }
 
 }  // namespace
 }  // namespace pelliwog::kernels
 
 PF_Err FilterImage32(void* refcon, A_long x, A_long y, PF_PixelFloat* /*in*/, PF_PixelFloat* out) {
-  return pelliwog::kernels::Distort(refcon, x, y, out);
+  namespace k = pelliwog::kernels;
+  const auto* info = static_cast<const RenderInfo*>(refcon);
+  if (info == nullptr) return PF_Err_NONE;
+  switch (info->filter) {
+    case k::kFilterNearest:
+      return k::DistortNearest(*info, x, y, out);
+    case k::kFilterBilinear:
+      return k::DistortBilinear(*info, x, y, out);
+    case k::kFilterBicubic:
+      return k::DistortBicubic(*info, x, y, out);
+    case k::kFilterLanczos6:
+      return k::DistortLanczos6(*info, x, y, out);
+  }
+  return PF_Err_NONE;  // an unknown filter writes nothing
 }

@@ -9,22 +9,19 @@ namespace {
 
 struct Depth8 {
   using Pixel = PF_Pixel;
-  using Channel = A_u_char;
   // A single-precision division, not a multiplication by 1/255: the results differ.
-  static float Normalise(Channel value) { return static_cast<float>(value) / 255.0f; }
+  static __m128 Normalise(__m128 channels) { return _mm_div_ps(channels, Broadcast(255.0f)); }
 };
 
 struct Depth16 {
   using Pixel = PF_Pixel16;
-  using Channel = A_u_short;
   // Exactly value ÷ 32768; values above 32768 are used as they are.
-  static float Normalise(Channel value) { return static_cast<float>(value) * 0x1p-15f; }
+  static __m128 Normalise(__m128 channels) { return _mm_mul_ps(channels, Broadcast(0x1p-15f)); }
 };
 
 template <typename Depth>
 PF_Err DistortBilinear(void* refcon, A_long x, A_long y, typename Depth::Pixel* out) {
   using Pixel = typename Depth::Pixel;
-  using Channel = typename Depth::Channel;
   const auto* info = static_cast<const RenderInfo*>(refcon);
   if (info == nullptr) return PF_Err_NONE;
   if (!CanDistort(*info, x, y)) {
@@ -34,49 +31,40 @@ PF_Err DistortBilinear(void* refcon, A_long x, A_long y, typename Depth::Pixel* 
   const Pixel map = PixelAt<Pixel>(*info->map_world, x, y);
   const PF_EffectWorld& input = *info->input_world;
 
-  float u = Depth::Normalise(map.red) * static_cast<float>(input.width);
-  float v = Depth::Normalise(map.green) * static_cast<float>(input.height);
-  if (info->offset == kOffsetHalfPixel) {
-    u = u - 0.5f;
-    v = v - 0.5f;
-  }
-  const AxisSplit su = SplitCoordinate(u, kNanColumnPosition);
-  const AxisSplit sv = SplitCoordinate(v, kNanRowPosition);
-  const float fu = su.fraction;
-  const float fv = sv.fraction;
+  // All four channels normalised at once: red and green give the position, alpha the premultiply
+  // factor.
+  const __m128 normalised = Depth::Normalise(LanesOf(map).v);
+  const SourceSplit split =
+      SplitPosition(SourcePositionOf(normalised, SizeLanes(input), info->offset));
 
-  const A_long c0 = ClampColumn(su.base, input);
-  const A_long c1 = ClampColumn(su.base + 1, input);
-  const Pixel* r0 = RowOf<Pixel>(input, ClampStoredRow(sv.base, input));
-  const Pixel* r1 = RowOf<Pixel>(input, ClampStoredRow(sv.base + 1, input));
+  const TapBase base = HeldBase<0, 1>(split.whole, SizeLanes(input));
+  const A_long c0 = ClampColumn(base.column, input);
+  const A_long c1 = ClampColumn(base.column + 1, input);
+  const Pixel* r0 = RowOf<Pixel>(input, ClampStoredRow(base.row, input));
+  const Pixel* r1 = RowOf<Pixel>(input, ClampStoredRow(base.row + 1, input));
 
-  const float a = 1.0f - fv;
-  const float b = 1.0f - fu;
-  const float w00 = a * b;
-  const float w10 = a * fu;
-  const float w01 = b * fv;
-  const float w11 = fv * fu;
+  // The four weights w00 = a × b, w10 = a × fu, w01 = b × fv and w11 = fv × fu (a = 1 − fv,
+  // b = 1 − fu) as one product (a, a, fv, fv) × (b, fu, b, fu).
+  const __m128 fractions = split.fraction;                            // fu, fv, fu, fv
+  const __m128 complements = _mm_sub_ps(Broadcast(1.0f), fractions);  // b, a, b, a
+  const __m128 b_fu = _mm_unpacklo_ps(complements, fractions);        // b, fu, a, fv
+  const __m128 weights = _mm_mul_ps(_mm_shuffle_ps(complements, fractions, _MM_SHUFFLE(1, 1, 1, 1)),
+                                    _mm_shuffle_ps(b_fu, b_fu, _MM_SHUFFLE(1, 0, 1, 0)));
   // Row r0's two taps first, then the P01 term, then the P11 term.
-  const PixelLanes sum = ((LanesOf(r0[c0]) * w00 + LanesOf(r0[c1]) * w10) + LanesOf(r1[c0]) * w01) +
-                         LanesOf(r1[c1]) * w11;
+  const PixelLanes sum =
+      ((LanesOf(r0[c0]) * BroadcastLane<0>(weights) + LanesOf(r0[c1]) * BroadcastLane<1>(weights)) +
+       LanesOf(r1[c0]) * BroadcastLane<2>(weights)) +
+      LanesOf(r1[c1]) * BroadcastLane<3>(weights);
 
   // Every sum is finite and below 65535 × (65535 × 2^-15) < 2^17, whatever the 16-bit input and
   // premultiply factor, so truncating it to int32 is always defined.
-  const float* s = sum.lane;
-  Pixel result;
   if (info->premultiply != 0) {
-    const float alpha = Depth::Normalise(map.alpha);
-    result.alpha = map.alpha;
-    result.red = TruncateToChannel<Channel>(s[1] * alpha);
-    result.green = TruncateToChannel<Channel>(s[2] * alpha);
-    result.blue = TruncateToChannel<Channel>(s[3] * alpha);
+    const __m128 alpha = BroadcastLane<0>(normalised);
+    StoreTruncated(sum * alpha, out);
+    out->alpha = map.alpha;
   } else {
-    result.alpha = TruncateToChannel<Channel>(s[0]);
-    result.red = TruncateToChannel<Channel>(s[1]);
-    result.green = TruncateToChannel<Channel>(s[2]);
-    result.blue = TruncateToChannel<Channel>(s[3]);
+    StoreTruncated(sum, out);
   }
-  *out = result;
   return PF_Err_NONE;
 }
 

@@ -1,39 +1,90 @@
-// The four channels of a pixel, as floats, carried together through a filter. Each lane goes
-// through exactly the operations that one channel's formula gives, in the same order, so the
-// results are those of filtering channel by channel; carrying them together only lets the
-// compiler keep a pixel in one vector register.
+// The four channels of a pixel, as floats, carried together through a filter in one SSE2
+// register. Each lane goes through exactly the operations that one channel's formula gives, in
+// the same order, and an SSE2 lane rounds as the scalar operation does, so the results are those
+// of filtering channel by channel.
 #pragma once
+
+#include <emmintrin.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include "AE_Effect.h"
 
 namespace pelliwog::kernels {
 
-struct alignas(16) PixelLanes {
-  float lane[4];  // alpha, red, green, blue
+struct PixelLanes {
+  __m128 v;  // alpha, red, green, blue: the order of the host's pixels in memory
 };
 
+inline PixelLanes LanesOf(const PF_PixelFloat& p) {
+  return {_mm_loadu_ps(reinterpret_cast<const float*>(&p))};
+}
+
 // Integer channels convert exactly: every 8 and 16-bit value is a float.
-template <typename Pixel>
-inline PixelLanes LanesOf(const Pixel& p) {
-  return {{static_cast<float>(p.alpha), static_cast<float>(p.red), static_cast<float>(p.green),
-           static_cast<float>(p.blue)}};
+inline PixelLanes LanesOf(const PF_Pixel& p) {
+  std::int32_t bytes;
+  std::memcpy(&bytes, &p, sizeof bytes);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);
+  return {_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero))};
 }
 
-inline PixelLanes operator+(PixelLanes a, const PixelLanes& b) {
-  for (int i = 0; i < 4; ++i) a.lane[i] = a.lane[i] + b.lane[i];
-  return a;
+inline PixelLanes LanesOf(const PF_Pixel16& p) {
+  const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p));
+  return {_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, _mm_setzero_si128()))};
 }
 
-inline PixelLanes operator-(PixelLanes a, const PixelLanes& b) {
-  for (int i = 0; i < 4; ++i) a.lane[i] = a.lane[i] - b.lane[i];
-  return a;
+inline void Store(const PixelLanes& lanes, PF_PixelFloat* out) {
+  _mm_storeu_ps(reinterpret_cast<float*>(out), lanes.v);
 }
 
-inline PixelLanes operator*(PixelLanes a, float weight) {
-  for (float& value : a.lane) value = value * weight;
-  return a;
+// Each lane truncated toward zero to a signed 32-bit integer, of which the channel keeps the low
+// 8 or 16 bits. Callers pass only finite values within the int32 range.
+inline void StoreTruncated(const PixelLanes& lanes, PF_Pixel* out) {
+  const __m128i low_bytes = _mm_and_si128(_mm_cvttps_epi32(lanes.v), _mm_set1_epi32(0xFF));
+  const __m128i words = _mm_packs_epi32(low_bytes, low_bytes);
+  const std::int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+  std::memcpy(out, &bytes, sizeof bytes);
 }
 
-inline PixelLanes operator*(float weight, const PixelLanes& a) { return a * weight; }
+inline void StoreTruncated(const PixelLanes& lanes, PF_Pixel16* out) {
+  // Sign-extending the low 16 bits lets the saturating pack keep them as they are.
+  const __m128i low_words = _mm_srai_epi32(_mm_slli_epi32(_mm_cvttps_epi32(lanes.v), 16), 16);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(low_words, low_words));
+}
+
+// The same value in every lane.
+inline __m128 Broadcast(float value) { return _mm_set1_ps(value); }
+
+// Lane `lane` of `v` in every lane.
+template <int kLane>
+inline __m128 BroadcastLane(__m128 v) {
+  return _mm_shuffle_ps(v, v, _MM_SHUFFLE(kLane, kLane, kLane, kLane));
+}
+
+inline PixelLanes operator+(const PixelLanes& a, const PixelLanes& b) {
+  return {_mm_add_ps(a.v, b.v)};
+}
+
+inline PixelLanes operator-(const PixelLanes& a, const PixelLanes& b) {
+  return {_mm_sub_ps(a.v, b.v)};
+}
+
+// A weight in every lane.
+inline PixelLanes operator*(const PixelLanes& a, __m128 weight) {
+  return {_mm_mul_ps(a.v, weight)};
+}
+
+inline PixelLanes operator*(__m128 weight, const PixelLanes& a) { return a * weight; }
+
+inline PixelLanes operator*(const PixelLanes& a, float weight) { return a * Broadcast(weight); }
+
+inline PixelLanes operator*(float weight, const PixelLanes& a) { return a * Broadcast(weight); }
+
+// With alpha in lane 0 replaced by `alpha`: the output alpha under premultiply.
+inline PixelLanes WithAlpha(const PixelLanes& lanes, float alpha) {
+  return {_mm_move_ss(lanes.v, _mm_set_ss(alpha))};
+}
 
 }  // namespace pelliwog::kernels

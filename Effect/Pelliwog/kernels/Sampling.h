@@ -6,7 +6,11 @@
 //   each operation rounded before the next, in the order the kernels write it: no fused
 //   multiply-add, no wider intermediates, no reassociation (the build sets -ffp-contract=off and
 //   forbids fast-math). Integer results depend on that order, so wherever a kernel's grouping
-//   looks arbitrary, it is deliberate. Floors use std::floor on float; sines use sinf.
+//   looks arbitrary, it is deliberate. Floors give std::floor's bits; sines give sinf's.
+//
+//   Speed comes from doing that arithmetic with less around it: a pixel's four channels, and the
+//   two axes of a position, travel together in one SSE2 register, where each lane rounds exactly
+//   as the scalar operation would; clamps are conditional moves, not branches.
 //
 // WORLDS
 //
@@ -56,7 +60,9 @@
 //   the host never asks for either, and reading there would leave the worlds.
 #pragma once
 
-#include <cmath>
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -75,7 +81,7 @@ enum : A_long {
 enum : A_long { kOffsetHalfPixel = 1 };
 
 template <typename Pixel>
-inline const Pixel* RowOf(const PF_EffectWorld& world, A_long stored_row) {
+inline const Pixel* RowOf(const PF_EffectWorld& world, std::int64_t stored_row) {
   // 64-bit: stored_row × rowbytes overflows 32 bits in large worlds.
   return reinterpret_cast<const Pixel*>(reinterpret_cast<const char*>(world.data) +
                                         static_cast<std::ptrdiff_t>(stored_row) * world.rowbytes);
@@ -101,38 +107,98 @@ inline bool CanDistort(const RenderInfo& info, A_long x, A_long y) {
          HasPixels(info.input_world);
 }
 
-// Far enough outside any world (whose sizes are 32-bit) that every tap offset stays on the same
-// side, and small enough that adding an offset cannot overflow.
-constexpr std::int64_t kBeyondEveryWorld = std::int64_t{1} << 32;
-// Where a NaN coordinate's taps land: column 0 for u, stored row 0 (far above) for v.
-constexpr std::int64_t kNanColumnPosition = -kBeyondEveryWorld;
-constexpr std::int64_t kNanRowPosition = kBeyondEveryWorld;
-
-// A whole-number float as a tap position, saturated instead of overflowing the conversion.
-inline std::int64_t ToTapPosition(float whole, std::int64_t nan_position) {
-  constexpr float kLimit = static_cast<float>(kBeyondEveryWorld);
-  if (std::isnan(whole)) return nan_position;
-  if (whole <= -kLimit) return -kBeyondEveryWorld;
-  if (whole >= kLimit) return kBeyondEveryWorld;
-  return static_cast<std::int64_t>(whole);
+// The world's width and height in lanes 0 and 1 (0 in lanes 2 and 3), read together: the host's
+// world keeps them side by side.
+inline __m128i SizeLanes(const PF_EffectWorld& world) {
+  static_assert(
+      offsetof(PF_EffectWorld, height) == offsetof(PF_EffectWorld, width) + sizeof(A_long),
+      "width and height are neighbours");
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&world.width));
 }
 
-// A coordinate's base position floor(c) and its fraction c − floor(c). The fraction is 0 for
-// magnitudes of 2^23 and more, NaN for infinities and NaN.
-struct AxisSplit {
-  std::int64_t base;
-  float fraction;
+// The source position (u, v) in lanes 0 and 1 from the map's channels, already normalised to full
+// scale 1 and laid out alpha, red, green, blue, and the input's SizeLanes.
+inline __m128 SourcePositionOf(__m128 normalised_map, __m128i input_size, A_long offset) {
+  const __m128 red_green = _mm_shuffle_ps(normalised_map, normalised_map, _MM_SHUFFLE(2, 1, 2, 1));
+  const __m128 uv = _mm_mul_ps(red_green, _mm_cvtepi32_ps(input_size));
+  // Subtracting +0 leaves every value as it is, −0 and NaN included.
+  return _mm_sub_ps(uv, _mm_set1_ps(offset == kOffsetHalfPixel ? 0.5f : 0.0f));
+}
+
+// floor of each lane with std::floor's bits: −0 stays −0, and values of magnitude 2^23 or more
+// (whole already), infinities and NaN come back unchanged.
+inline __m128 FloorLanes(__m128 x) {
+  const __m128 sign_bit = _mm_set1_ps(-0.0f);
+  // Truncation toward zero, signed like x so that (−1, −0] truncates to −0.
+  const __m128 truncated = _mm_or_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(x)), _mm_and_ps(x, sign_bit));
+  const __m128 floored =
+      _mm_sub_ps(truncated, _mm_and_ps(_mm_cmpgt_ps(truncated, x), _mm_set1_ps(1.0f)));
+  const __m128 whole_already = _mm_cmpnlt_ps(_mm_andnot_ps(sign_bit, x), _mm_set1_ps(0x1p23f));
+  return _mm_or_ps(_mm_and_ps(whole_already, x), _mm_andnot_ps(whole_already, floored));
+}
+
+// Base positions as exact integers, held within the span where every tap still lands where it
+// would unheld. Work happens in double lanes (u, −v): every world bound is exact in a double, and a
+// max then a min sends a NaN to the lower bound of both lanes, which is column 0 for u and (v being
+// negated) the top row for v.
+struct TapBase {
+  A_long column;     // floor(u), held to [−kLast, W − 1 − kFirst]
+  std::int64_t row;  // floor(v), a source row from the bottom, held to [−kLast, H − 1 − kFirst]
 };
 
-inline AxisSplit SplitCoordinate(float coordinate, std::int64_t nan_position) {
-  const float whole = std::floor(coordinate);
-  return {ToTapPosition(whole, nan_position), coordinate - whole};
+// `whole` holds floor(u) and floor(v) in lanes 0 and 1; taps run from base + kFirst to
+// base + kLast. Holding the base there changes no tap: a base further out puts every tap beyond
+// the same edge.
+template <int kFirst, int kLast>
+inline TapBase HeldBase(__m128 whole, __m128i input_size) {
+  const __m128d u_minus_v = _mm_cvtps_pd(_mm_xor_ps(whole, _mm_setr_ps(0.0f, -0.0f, 0.0f, 0.0f)));
+  // (W − 1 − kFirst, H − 1 − kFirst), exact in doubles.
+  const __m128d last = _mm_cvtepi32_pd(_mm_sub_epi32(input_size, _mm_set1_epi32(1 + kFirst)));
+  const __m128d low = _mm_unpackhi_pd(_mm_set1_pd(-kLast), _mm_xor_pd(last, _mm_set1_pd(-0.0)));
+  const __m128d high = _mm_move_sd(_mm_set1_pd(kLast), last);
+  const __m128i held = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(u_minus_v, low), high));
+  return {_mm_cvtsi128_si32(held), -std::int64_t{_mm_cvtsi128_si32(_mm_shuffle_epi32(held, 1))}};
+}
+
+struct SourceSplit {
+  __m128 whole;     // floor(u), floor(v) in lanes 0 and 1
+  __m128 fraction;  // u − floor(u), v − floor(v): 0 from 2^23 on, NaN for infinities and NaN
+
+  float fu() const { return _mm_cvtss_f32(fraction); }
+  float fv() const {
+    return _mm_cvtss_f32(_mm_shuffle_ps(fraction, fraction, _MM_SHUFFLE(1, 1, 1, 1)));
+  }
+};
+
+inline SourceSplit SplitPosition(__m128 uv) {
+  const __m128 whole = FloorLanes(uv);
+  return {whole, _mm_sub_ps(uv, whole)};
+}
+
+// Where nearest neighbour reads: column clamp(floor(u + 0.5), 0, W − 1) and the stored row of
+// source row floor(v + 0.5), clamped. The sum is its own rounded step, even after the half-pixel
+// offset took 0.5 away. Clamping first makes the floor a truncation: the clamped u is never
+// negative, the clamped −v never positive.
+struct PixelIndex {
+  A_long column;
+  A_long stored_row;
+};
+
+inline PixelIndex NearestIndex(__m128 uv, __m128i input_size) {
+  const __m128 nearest = _mm_add_ps(uv, _mm_set1_ps(0.5f));
+  const __m128d u_minus_v = _mm_cvtps_pd(_mm_xor_ps(nearest, _mm_setr_ps(0.0f, -0.0f, 0.0f, 0.0f)));
+  const __m128i last = _mm_sub_epi32(input_size, _mm_set1_epi32(1));  // W − 1, H − 1
+  const __m128d last_lanes = _mm_cvtepi32_pd(last);
+  const __m128d low = _mm_unpackhi_pd(_mm_setzero_pd(), _mm_xor_pd(last_lanes, _mm_set1_pd(-0.0)));
+  const __m128d high = _mm_move_sd(_mm_setzero_pd(), last_lanes);
+  const __m128i index = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(u_minus_v, low), high));
+  // Column, and H − 1 − floor(v) as (H − 1) + trunc(−v).
+  return {_mm_cvtsi128_si32(index), _mm_cvtsi128_si32(_mm_add_epi32(_mm_shuffle_epi32(index, 1),
+                                                                    _mm_shuffle_epi32(last, 1)))};
 }
 
 inline A_long ClampTap(std::int64_t position, A_long size) {
-  if (position < 0) return 0;
-  if (position >= size) return size - 1;
-  return static_cast<A_long>(position);
+  return static_cast<A_long>(std::min<std::int64_t>(std::max<std::int64_t>(position, 0), size - 1));
 }
 
 inline A_long ClampColumn(std::int64_t source_column, const PF_EffectWorld& world) {
