@@ -1,0 +1,32 @@
+// OpenCV's cv::remap over the benchmark frames, called the way an ST-map user must call it: the
+// map's normalised positions are first converted to pixel coordinates, map_x = s × W − 0.5 and
+// map_y = (1 − t) × H − 0.5, and that conversion is part of every timed call. Edges replicate.
+#pragma once
+
+#include <opencv2/core.hpp>
+
+#include "headless/World.h"
+
+namespace remap_bench {
+
+class OpenCvRemap {
+ public:
+  // Wraps the worlds' pixels without copying them; `map` and `input` must outlive this.
+  OpenCvRemap(headless::World& map, headless::World& input);
+
+  // One frame: convert the map, then remap with `interpolation` (cv::INTER_*), on as many threads
+  // as cv::setNumThreads allows.
+  void Run(int interpolation);
+
+ private:
+  void ConvertMap();
+
+  headless::Depth depth_;
+  cv::Mat st_map_;
+  cv::Mat input_;
+  cv::Mat map_x_;
+  cv::Mat map_y_;
+  cv::Mat output_;
+};
+
+}  // namespace remap_bench

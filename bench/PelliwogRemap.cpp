@@ -1,0 +1,72 @@
+#include "PelliwogRemap.h"
+
+#include "PixelFunctions.h"
+
+namespace remap_bench {
+namespace {
+
+constexpr A_long kModeDistort = 1;
+constexpr A_long kOffsetHalfPixel = 1;
+
+template <typename Pixel>
+using PixelFunction = PF_Err (*)(void*, A_long, A_long, Pixel*, Pixel*);
+
+// As the host's iterate calls it: once per pixel, through a pointer, with the map pixel as `in`.
+template <typename Pixel>
+void RunPixels(PixelFunction<Pixel> function, RenderInfo& info, headless::World& map,
+               headless::World& output) {
+  for (A_long y = 0; y < output.height(); ++y) {
+    Pixel* in = map.row<Pixel>(y);
+    Pixel* out = output.row<Pixel>(y);
+    for (A_long x = 0; x < output.width(); ++x) function(&info, x, y, in + x, out + x);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<ModuleRemap> ModuleRemap::Load(std::string* error) {
+  std::unique_ptr<headless::Host> host = headless::Host::Load(PELLIWOG_MODULE_PATH, error);
+  if (!host) return nullptr;
+  if (host->GlobalSetup() != PF_Err_NONE || host->ParamsSetup() != PF_Err_NONE) {
+    *error = std::string("the module at ") + PELLIWOG_MODULE_PATH + " refused its setup";
+    return nullptr;
+  }
+  return std::unique_ptr<ModuleRemap>(new ModuleRemap(std::move(host)));
+}
+
+PF_Err ModuleRemap::Render(RemapFrames& frames, A_long filter, headless::FrameResult* result) {
+  headless::FrameParams params;
+  params.mode = kModeDistort;
+  params.filter = filter;
+  params.offset = kOffsetHalfPixel;
+  params.premultiply = 0;
+  *result = host_->RenderFrame(params, frames.map, &frames.input);
+  return result->err();
+}
+
+PlainLoop::PlainLoop(RemapFrames& frames, A_long filter)
+    : map_(&frames.map), output_(frames.map.width(), frames.map.height(), frames.map.depth()) {
+  info_ = RenderInfo{};
+  info_.map_world = frames.map.get();
+  info_.input_world = frames.input.get();
+  info_.filter = filter;
+  info_.mode = kModeDistort;
+  info_.offset = kOffsetHalfPixel;
+  info_.premultiply = 0;
+}
+
+void PlainLoop::Render() {
+  switch (map_->depth()) {
+    case headless::Depth::k8:
+      RunPixels<PF_Pixel>(FilterImage8, info_, *map_, output_);
+      break;
+    case headless::Depth::k16:
+      RunPixels<PF_Pixel16>(FilterImage16, info_, *map_, output_);
+      break;
+    case headless::Depth::k32:
+      RunPixels<PF_PixelFloat>(FilterImage32, info_, *map_, output_);
+      break;
+  }
+}
+
+}  // namespace remap_bench

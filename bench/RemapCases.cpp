@@ -1,0 +1,129 @@
+#include "RemapCases.h"
+
+#include <benchmark/benchmark.h>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include "OpenCvRemap.h"
+
+namespace remap_bench {
+namespace {
+
+constexpr FrameSize kSizes[] = {{1920, 1080}, {3840, 2160}};
+
+void CountPixels(benchmark::State& state, const FrameSize& size) {
+  state.counters["Mpixel/s"] = benchmark::Counter(
+      size.Megapixels() * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void RunModule(benchmark::State& state, ModuleRemap& module, const RemapCase& remap_case,
+               int threads) {
+  RemapFrames& frames = FramesOf(remap_case.depth, remap_case.size);
+  module.SetThreads(threads);
+  headless::FrameResult result;
+  const auto render = [&]() {
+    const PF_Err err = module.Render(frames, remap_case.filter, &result);
+    if (err != PF_Err_NONE) {
+      state.SkipWithError(("the module's render failed with error " + std::to_string(err)).c_str());
+    }
+    return err == PF_Err_NONE;
+  };
+  if (!render()) return;  // untimed: the first frame also pays for memory fresh from the system
+  for (auto _ : state) {
+    if (!render()) return;
+  }
+  CountPixels(state, remap_case.size);
+}
+
+// After timing, one frame through the module must give the plain loop's pixels: both sides did
+// the same work.
+void RunPlainLoop(benchmark::State& state, ModuleRemap& module, const RemapCase& remap_case) {
+  RemapFrames& frames = FramesOf(remap_case.depth, remap_case.size);
+  PlainLoop loop(frames, remap_case.filter);
+  loop.Render();  // untimed, like every engine's first frame
+  for (auto _ : state) {
+    loop.Render();
+    benchmark::ClobberMemory();
+  }
+  CountPixels(state, remap_case.size);
+
+  module.SetThreads(1);
+  headless::FrameResult result;
+  if (module.Render(frames, remap_case.filter, &result) != PF_Err_NONE ||
+      !result.output->SamePixels(loop.output())) {
+    state.SkipWithError("the module through the host and the plain loop gave different pixels");
+  }
+}
+
+void RunOpenCv(benchmark::State& state, const RemapCase& remap_case, int threads) {
+  RemapFrames& frames = FramesOf(remap_case.depth, remap_case.size);
+  cv::setNumThreads(threads);
+  OpenCvRemap remap(frames.map, frames.input);
+  remap.Run(remap_case.opencv_interpolation);  // untimed, like every engine's first frame
+  for (auto _ : state) remap.Run(remap_case.opencv_interpolation);
+  CountPixels(state, remap_case.size);
+}
+
+template <typename Body>
+void Register(const std::string& name, Body body) {
+  // Wall-clock time: the threaded cases must count the time the frame takes, not one thread's.
+  benchmark::RegisterBenchmark(name.c_str(), body)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+}  // namespace
+
+std::vector<RemapCase> AllCases() {
+  std::vector<RemapCase> cases;
+  for (const FrameSize& size : kSizes) {
+    cases.push_back({headless::Depth::k32, size, 1, "nearest", cv::INTER_NEAREST, "INTER_NEAREST"});
+    cases.push_back({headless::Depth::k32, size, 2, "bilinear", cv::INTER_LINEAR, "INTER_LINEAR"});
+    cases.push_back({headless::Depth::k32, size, 3, "bicubic", cv::INTER_CUBIC, "INTER_CUBIC"});
+    cases.push_back(
+        {headless::Depth::k32, size, 4, "lanczos6", cv::INTER_LANCZOS4, "INTER_LANCZOS4"});
+    cases.push_back({headless::Depth::k16, size, 2, "bilinear", cv::INTER_LINEAR, "INTER_LINEAR"});
+    cases.push_back({headless::Depth::k8, size, 2, "bilinear", cv::INTER_LINEAR, "INTER_LINEAR"});
+  }
+  return cases;
+}
+
+std::string DepthName(headless::Depth depth) {
+  switch (depth) {
+    case headless::Depth::k8:
+      return "8bit";
+    case headless::Depth::k16:
+      return "16bit";
+    case headless::Depth::k32:
+      return "float";
+  }
+  return "?";
+}
+
+std::string CaseName(Engine engine, const RemapCase& remap_case, int threads) {
+  const char* prefix = engine == Engine::kPelliwog ? "pelliwog"
+                       : engine == Engine::kOpenCv ? "opencv"
+                                                   : "plain";
+  return std::string(prefix) + "/" + DepthName(remap_case.depth) + "/" + remap_case.filter_name +
+         "/" + remap_case.size.Name() + "/threads:" + std::to_string(threads);
+}
+
+void RegisterCases(ModuleRemap& module) {
+  for (const RemapCase& remap_case : AllCases()) {
+    for (const int threads : kThreadCounts) {
+      Register(CaseName(Engine::kPelliwog, remap_case, threads),
+               [&module, remap_case, threads](benchmark::State& state) {
+                 RunModule(state, module, remap_case, threads);
+               });
+      Register(CaseName(Engine::kOpenCv, remap_case, threads),
+               [remap_case, threads](benchmark::State& state) {
+                 RunOpenCv(state, remap_case, threads);
+               });
+    }
+    Register(CaseName(Engine::kPlainLoop, remap_case, 1),
+             [&module, remap_case](benchmark::State& state) {
+               RunPlainLoop(state, module, remap_case);
+             });
+  }
+}
+
+}  // namespace remap_bench
