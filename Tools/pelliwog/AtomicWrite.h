@@ -22,7 +22,6 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   const std::string& temp_path() const { return temp_path_; }
-  const std::string& final_path() const { return final_path_; }
 
   // Renames the finished temporary file to the final name, replacing any file there.
   // Throws RunError naming the final path on failure.

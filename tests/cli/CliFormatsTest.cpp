@@ -128,7 +128,7 @@ TEST_F(FormatTest, FilterAtAnIntegerDepthIsNotedAndRendersBilinearly) {
 struct OptionsCase {
   const char* name;
   std::vector<std::string> args;
-  headless::FrameParams params;
+  headless::FrameParams params;  // mode, filter, offset, premultiply
 };
 
 class EffectOptions : public CliTest, public testing::WithParamInterface<OptionsCase> {};
