@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Soak run of the pelliwog tool: 500 frames (or $2) of a small sequence through `pelliwog
 # distort`, the tool's resident memory sampled from /proc while it runs. Fails when a render
-# fails or when resident memory grows by more than 4 MiB between a tenth of the frames and the end.
+# fails or when resident memory grows by more than 512 KiB between a tenth of the frames and the end.
 #
 #   bench/soak/soak_cli.sh [build dir, default build-soak] [frames, default 500]
 set -euo pipefail
@@ -55,7 +55,7 @@ if [ -z "$baseline" ]; then
   exit 1
 fi
 echo "resident memory at a tenth of the frames: $baseline KiB, at the end: $final KiB"
-if ((final - baseline > 4096)); then
+if ((final - baseline > 512)); then
   echo "soak_cli: resident memory grew by $((final - baseline)) KiB" >&2
   exit 1
 fi
