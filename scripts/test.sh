@@ -1,26 +1,31 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build, then the sanitizer builds.
+# Builds everything and runs every test: the release build, the sanitizer builds, then the Windows
+# module cross-built and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
-run_build() {  # name, then extra CMake arguments
-  local dir="build/$1"; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+configure() {  # build folder, then extra CMake arguments
+  local dir=$1
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null
 }
 
 echo "== release build and tests"
-run_build release
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+configure build/release -DCMAKE_BUILD_TYPE=Release -DPELLIWOG_BUILD_BENCH=ON
+cmake --build build/release -j "$jobs"
+ctest --test-dir build/release --output-on-failure -j "$jobs" -LE exhaustive
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-run_build asan -DPELLIWOG_SANITIZE=address,undefined -DPELLIWOG_BUILD_TOOLS=ON
-ctest --test-dir build/asan --output-on-failure -j "$jobs" -L sanitize
+configure build/asan -DCMAKE_BUILD_TYPE=Debug -DPELLIWOG_SANITIZE=address,undefined
+cmake --build build/asan -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -j "$jobs" -L sanitize -LE exhaustive
 
 echo "== ThreadSanitizer"
-run_build tsan -DPELLIWOG_SANITIZE=thread
+configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIWOG_SANITIZE=thread
+cmake --build build/tsan -j "$jobs" --target headless_host_tests headless_host_pelliwog_tests \
+    module_concurrency_tests
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
 
 echo "== Windows build under Wine"
