@@ -18,7 +18,7 @@ cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs" -LE exhaustive
 
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
-configure build/asan -DCMAKE_BUILD_TYPE=Debug -DPELLIWOG_SANITIZE=address,undefined
+configure build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIWOG_SANITIZE=address,undefined
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs" -L sanitize -LE exhaustive
 
