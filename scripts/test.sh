@@ -28,5 +28,8 @@ cmake --build build/tsan -j "$jobs" --target headless_host_tests headless_host_p
     module_concurrency_tests
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
 
+echo "== fuzz smoke run"
+bash fuzz/run.sh 45
+
 echo "== Windows build under Wine"
 bash tests/windows/run.sh "$PWD/build/windows"
