@@ -90,6 +90,8 @@ std::unique_ptr<headless::World> EffectSession::Render(const headless::FramePara
                                                        headless::World& map, headless::World* input,
                                                        const std::string& what) {
   headless::FrameResult result = host_->RenderFrame(params, map, input);
+  // The host logs every service call for inspection; a long sequence must not keep them all.
+  host_->ResetCounts();
   Check(result.err(), what);
   if (!result.output || result.output->width() != map.width() ||
       result.output->height() != map.height()) {
