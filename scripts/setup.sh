@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev googletest libbenchmark-dev
-          libopenimageio-dev openimageio-tools libopencv-dev clang libclang-rt-14-dev fonts-dejavu-core fontconfig
+          libopenimageio-dev openimageio-tools libopencv-dev clang libclang-rt-14-dev
+          fonts-dejavu-core fontconfig
           g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64)
 missing=()
 for p in "${packages[@]}"; do
