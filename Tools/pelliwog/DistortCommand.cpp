@@ -42,6 +42,9 @@ const char kDistortHelp[] =
     "  --module PATH      effect module; default $PELLIWOG_MODULE, else Pelliwog.so beside\n"
     "                     this program\n"
     "\n"
+    "Files: channels are found by the names R, G, B and A (a map needs R and G; a missing\n"
+    "alpha reads as full scale). 16-bit files (0-65535) meet the host's 16-bit worlds\n"
+    "(0-32768) by rounding both ways. Colour is never multiplied or divided by alpha.\n"
     "Output files are written under a temporary name and renamed when complete. Progress goes\n"
     "to stderr, the closing timing line to stdout.\n";
 
