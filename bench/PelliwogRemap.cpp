@@ -44,8 +44,8 @@ PF_Err ModuleRemap::Render(RemapFrames& frames, A_long filter, headless::FrameRe
   return result->err();
 }
 
-PlainLoop::PlainLoop(RemapFrames& frames, A_long filter)
-    : map_(&frames.map), output_(frames.map.width(), frames.map.height(), frames.map.depth()) {
+PlainLoop::PlainLoop(RemapFrames& frames, A_long filter, headless::World& output)
+    : map_(&frames.map), output_(&output) {
   info_ = RenderInfo{};
   info_.map_world = frames.map.get();
   info_.input_world = frames.input.get();
@@ -58,13 +58,13 @@ PlainLoop::PlainLoop(RemapFrames& frames, A_long filter)
 void PlainLoop::Render() {
   switch (map_->depth()) {
     case headless::Depth::k8:
-      RunPixels<PF_Pixel>(FilterImage8, info_, *map_, output_);
+      RunPixels<PF_Pixel>(FilterImage8, info_, *map_, *output_);
       break;
     case headless::Depth::k16:
-      RunPixels<PF_Pixel16>(FilterImage16, info_, *map_, output_);
+      RunPixels<PF_Pixel16>(FilterImage16, info_, *map_, *output_);
       break;
     case headless::Depth::k32:
-      RunPixels<PF_PixelFloat>(FilterImage32, info_, *map_, output_);
+      RunPixels<PF_PixelFloat>(FilterImage32, info_, *map_, *output_);
       break;
   }
 }

@@ -3,7 +3,7 @@
 //   pre-render and render, the output allocated by the host and filled by the module's pixel
 //   function through the host's threaded iterate: the path a real host takes;
 // - PlainLoop: the same pixel function called directly, once per pixel in a plain loop on one
-//   thread, into an output allocated once. The difference is what the host adds.
+//   thread. The difference is what the host adds.
 #pragma once
 
 #include <memory>
@@ -34,16 +34,18 @@ class ModuleRemap {
   std::unique_ptr<headless::Host> host_;
 };
 
+// Writes into `output`, a world of the map's size and depth: the host's own output world, so
+// that both sides write to the same addresses (where buffers sit relative to each other changes
+// the speed of both).
 class PlainLoop {
  public:
-  PlainLoop(RemapFrames& frames, A_long filter);
+  PlainLoop(RemapFrames& frames, A_long filter, headless::World& output);
 
   void Render();
-  const headless::World& output() const { return output_; }
 
  private:
   headless::World* map_;
-  headless::World output_;
+  headless::World* output_;
   RenderInfo info_;
 };
 

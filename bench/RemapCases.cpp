@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -23,6 +24,7 @@ void RunModule(benchmark::State& state, ModuleRemap& module, const RemapCase& re
   module.SetThreads(threads);
   headless::FrameResult result;
   const auto render = [&]() {
+    result.output.reset();  // the last frame is done with: its memory serves the next
     const PF_Err err = module.Render(frames, remap_case.filter, &result);
     if (err != PF_Err_NONE) {
       state.SkipWithError(("the module's render failed with error " + std::to_string(err)).c_str());
@@ -36,22 +38,28 @@ void RunModule(benchmark::State& state, ModuleRemap& module, const RemapCase& re
   CountPixels(state, remap_case.size);
 }
 
-// After timing, one frame through the module must give the plain loop's pixels: both sides did
-// the same work.
+// The plain loop writes into the output world of a frame the module rendered first, and must
+// leave the module's pixels there: both sides did the same work.
 void RunPlainLoop(benchmark::State& state, ModuleRemap& module, const RemapCase& remap_case) {
   RemapFrames& frames = FramesOf(remap_case.depth, remap_case.size);
-  PlainLoop loop(frames, remap_case.filter);
-  loop.Render();  // untimed, like every engine's first frame
+  module.SetThreads(1);
+  headless::FrameResult result;
+  if (module.Render(frames, remap_case.filter, &result) != PF_Err_NONE) {
+    state.SkipWithError("the module's render failed");
+    return;
+  }
+  headless::World expected(result.output->width(), result.output->height(), result.output->depth());
+  for (A_long y = 0; y < expected.height(); ++y) {
+    std::memcpy(expected.row<unsigned char>(y), result.output->row<unsigned char>(y),
+                static_cast<std::size_t>(expected.width()) * headless::PixelSize(expected.depth()));
+  }
+  PlainLoop loop(frames, remap_case.filter, *result.output);
   for (auto _ : state) {
     loop.Render();
     benchmark::ClobberMemory();
   }
   CountPixels(state, remap_case.size);
-
-  module.SetThreads(1);
-  headless::FrameResult result;
-  if (module.Render(frames, remap_case.filter, &result) != PF_Err_NONE ||
-      !result.output->SamePixels(loop.output())) {
+  if (!result.output->SamePixels(expected)) {
     state.SkipWithError("the module through the host and the plain loop gave different pixels");
   }
 }

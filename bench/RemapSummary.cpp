@@ -24,14 +24,19 @@ std::optional<double> Quotient(const std::optional<double>& a, const std::option
 void RateRecorder::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     const auto counter = run.counters.find("Mpixel/s");
-    if (run.run_type == Run::RT_Iteration && !run.error_occurred && counter != run.counters.end()) {
-      rates_[run.run_name.function_name].push_back(counter->second.value);
+    if (run.error_occurred || counter == run.counters.end()) continue;
+    const std::string& name = run.run_name.function_name;
+    if (run.run_type == Run::RT_Iteration) {
+      rates_[name].push_back(counter->second.value);
+    } else if (run.aggregate_name == "median") {
+      medians_[name] = counter->second.value;
     }
   }
   ConsoleReporter::ReportRuns(runs);
 }
 
 std::optional<double> RateRecorder::RateOf(const std::string& name) const {
+  if (const auto median = medians_.find(name); median != medians_.end()) return median->second;
   const auto found = rates_.find(name);
   if (found == rates_.end() || found->second.empty()) return std::nullopt;
   std::vector<double> rates = found->second;

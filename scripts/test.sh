@@ -13,7 +13,7 @@ configure() {  # build folder, then extra CMake arguments
 }
 
 echo "== release build and tests"
-configure build/release -DCMAKE_BUILD_TYPE=Release -DPELLIWOG_BUILD_BENCH=ON
+configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIWOG_BUILD_BENCH=ON
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs" -LE exhaustive
 
