@@ -24,7 +24,7 @@ void RunModule(benchmark::State& state, ModuleRemap& module, const RemapCase& re
   module.SetThreads(threads);
   headless::FrameResult result;
   const auto render = [&]() {
-    result.output.reset();  // the last frame is done with: its memory serves the next
+    result.output.reset();  // the last frame is done with: the host reuses its memory
     const PF_Err err = module.Render(frames, remap_case.filter, &result);
     if (err != PF_Err_NONE) {
       state.SkipWithError(("the module's render failed with error " + std::to_string(err)).c_str());

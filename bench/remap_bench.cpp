@@ -4,15 +4,9 @@
 // a host runs it (the built module through the headless host); a plain loop over the pixel
 // function shows what the host adds. Ends with a summary table; --csv FILE also writes it as CSV.
 //
-// The headless host allocates and zero-fills a new output world for every frame. A host keeps its
-// frame buffers; so that the frames measure that zero-fill and not the page faults of memory
-// fresh from the system, the process keeps freed memory for reuse (mallopt).
-//
 //   remap_bench [--csv FILE] [Google Benchmark flags, e.g. --benchmark_filter=3840x2160]
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <climits>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -51,16 +45,9 @@ CsvFlag TakeCsvFlag(int& argc, char** argv) {
   return flag;
 }
 
-// Large blocks from the heap rather than fresh mappings, and never handed back to the system.
-void KeepFreedMemory() {
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, INT_MAX);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  KeepFreedMemory();
   const CsvFlag csv = TakeCsvFlag(argc, argv);
   if (csv.malformed) {
     std::cerr << "remap_bench: --csv needs a file name, e.g. --csv remap.csv\n";

@@ -32,8 +32,10 @@ void ShowLayers(const FrameState& frame, std::vector<PF_ParamDef>& params) {
   }
 }
 
-// The output world over `rect` at `depth`; null when it is too large to allocate.
-std::unique_ptr<World> AllocateOutput(const PF_LRect& rect, Depth depth) {
+// The output world over `rect` at `depth`, in memory from `recycler` where it has a block of the
+// size; null when it is too large to allocate.
+std::unique_ptr<World> AllocateOutput(const PF_LRect& rect, Depth depth,
+                                      const std::shared_ptr<PixelRecycler>& recycler) {
   const long long width = IsEmpty(rect) ? 0 : static_cast<long long>(rect.right) - rect.left;
   const long long height = IsEmpty(rect) ? 0 : static_cast<long long>(rect.bottom) - rect.top;
   // Divided rather than multiplied, so that no product of two 32-bit spans can overflow.
@@ -42,8 +44,8 @@ std::unique_ptr<World> AllocateOutput(const PF_LRect& rect, Depth depth) {
     return nullptr;
   }
   try {
-    auto output =
-        std::make_unique<World>(static_cast<A_long>(width), static_cast<A_long>(height), depth);
+    auto output = std::make_unique<World>(static_cast<A_long>(width), static_cast<A_long>(height),
+                                          depth, recycler);
     output->get()->origin_x = rect.left;
     output->get()->origin_y = rect.top;
     return output;
@@ -93,7 +95,7 @@ FrameTrace Host::Impl::RunFrame(const FrameSetup& setup) {
   trace.snapshot = state.handles.Bytes(static_cast<PF_Handle>(pre_render_output.pre_render_data));
 
   if (trace.pre_render_err == PF_Err_NONE && setup.run_render) {
-    trace.output = AllocateOutput(pre_render_output.result_rect, frame.depth);
+    trace.output = AllocateOutput(pre_render_output.result_rect, frame.depth, state.output_memory);
     if (!trace.output) {
       trace.render_err = PF_Err_OUT_OF_MEMORY;
     } else {

@@ -11,6 +11,7 @@
 #include "ServiceLedger.h"
 #include "ServiceTables.h"
 #include "WorkerPool.h"
+#include "headless/PixelRecycler.h"
 
 namespace headless {
 
@@ -22,6 +23,8 @@ struct HostState {
   ModuleWorlds module_worlds;
   ParamStore params;
   std::unique_ptr<WorkerPool> pool;
+  // Output worlds' memory, kept between frames.
+  std::shared_ptr<PixelRecycler> output_memory = std::make_shared<PixelRecycler>();
   // Set by single-threaded callers between frames; read by the iterate workers.
   std::function<void(A_long done, A_long total)> progress;
   std::atomic<long> param_checkouts_outstanding{0};

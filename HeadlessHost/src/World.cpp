@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace headless {
 
@@ -51,15 +52,35 @@ A_long RowBytesFor(A_long width, A_long height, Depth depth, A_long row_padding)
 
 }  // namespace
 
-World::World(A_long width, A_long height, Depth depth, A_long row_padding) : depth_(depth) {
+World::World(A_long width, A_long height, Depth depth, A_long row_padding)
+    : World(width, height, depth, row_padding, nullptr) {}
+
+World::World(A_long width, A_long height, Depth depth, std::shared_ptr<PixelRecycler> recycler)
+    : World(width, height, depth, 0, std::move(recycler)) {}
+
+World::World(A_long width, A_long height, Depth depth, A_long row_padding,
+             std::shared_ptr<PixelRecycler> recycler)
+    : depth_(depth), recycler_(std::move(recycler)) {
   const A_long rowbytes = RowBytesFor(width, height, depth, row_padding);
-  bytes_.resize(static_cast<std::size_t>(rowbytes) * static_cast<std::size_t>(height));
-  world_.data = bytes_.empty() ? nullptr : reinterpret_cast<PF_PixelPtr>(bytes_.data());
+  size_ = static_cast<std::size_t>(rowbytes) * static_cast<std::size_t>(height);
+  if (size_ > 0) {
+    bytes_ = recycler_ ? recycler_->Take(size_) : nullptr;
+    if (!bytes_) {
+      bytes_ = std::make_unique<unsigned char[]>(size_);  // value-initialised: zero
+    }
+  }
+  world_.data = bytes_ ? reinterpret_cast<PF_PixelPtr>(bytes_.get()) : nullptr;
   world_.rowbytes = rowbytes;
   world_.width = width;
   world_.height = height;
   world_.extent_hint = PF_LRect{0, 0, width, height};
   world_.pix_aspect_ratio = PF_RationalScale{1, 1};
+}
+
+World::~World() {
+  if (recycler_) {
+    recycler_->Give(std::move(bytes_), size_);
+  }
 }
 
 bool World::SamePixels(const World& other) const {

@@ -451,6 +451,21 @@ TEST_F(SmartRenderTest, RenderFrameRunsBothPassesWithTheFramesParameters) {
   EXPECT_EQ(host().CurrentParams().mode, 1) << "a frame's values are its own";
 }
 
+TEST_F(SmartRenderTest, OutputMemoryServesTheNextFrameOnlyOnceItsWorldIsGone) {
+  World map(9, 7, Depth::k32);
+  OnFrame(RequestBothLayers, [](PF_InData&, PF_SmartRenderExtra&) { return PF_Err_NONE; });
+  headless::FrameResult first = host().RenderFrame(headless::FrameParams{}, map, nullptr);
+  ASSERT_TRUE(first.output);
+  const headless::FrameResult second = host().RenderFrame(headless::FrameParams{}, map, nullptr);
+  ASSERT_TRUE(second.output);
+  EXPECT_NE(second.output->get()->data, first.output->get()->data) << "two live outputs share";
+  const PF_PixelPtr first_memory = first.output->get()->data;
+  first.output.reset();
+  const headless::FrameResult third = host().RenderFrame(headless::FrameParams{}, map, nullptr);
+  ASSERT_TRUE(third.output);
+  EXPECT_EQ(third.output->get()->data, first_memory);
+}
+
 // Writes each output pixel's own position, so that a frame's output shows whose it is.
 PF_Err WritePosition(void*, A_long x, A_long y, PF_Pixel8*, PF_Pixel8* out) {
   *out = PF_Pixel8{255, static_cast<A_u_char>(x), static_cast<A_u_char>(y), 0};

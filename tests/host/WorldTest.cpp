@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 #include "headless/World.h"
@@ -67,3 +68,35 @@ TEST(World, SizesTheHostCannotDescribeAreRefused) {
 }
 
 }  // namespace
+
+TEST(PixelRecycler, HandsBackOnlyBlocksOfTheSizeAskedAndKeepsTheLatestFour) {
+  headless::PixelRecycler recycler;
+  EXPECT_EQ(recycler.Take(64), nullptr);
+  unsigned char* given[5];
+  for (int i = 0; i < 5; ++i) {
+    auto block = std::make_unique<unsigned char[]>(64);
+    given[i] = block.get();
+    recycler.Give(std::move(block), 64);
+  }
+  EXPECT_EQ(recycler.Take(32), nullptr);
+  for (int i = 4; i >= 1; --i) {
+    EXPECT_EQ(recycler.Take(64).get(), given[i]) << "the most recently given first";
+  }
+  EXPECT_EQ(recycler.Take(64), nullptr) << "the oldest was freed when the fifth came";
+}
+
+TEST(World, AWorldFromARecyclerKeepsTheLastPixelsAndFreshMemoryReadsZero) {
+  auto recycler = std::make_shared<headless::PixelRecycler>();
+  PF_PixelPtr memory = nullptr;
+  {
+    World fresh(3, 2, Depth::k8, recycler);
+    EXPECT_TRUE(fresh.SamePixels(World(3, 2, Depth::k8)));
+    fresh.row<PF_Pixel8>(1)[2].red = 9;
+    memory = fresh.get()->data;
+  }
+  World again(3, 2, Depth::k8, recycler);
+  EXPECT_EQ(again.get()->data, memory);
+  EXPECT_EQ(again.row<PF_Pixel8>(1)[2].red, 9);
+  World other_size(2, 3, Depth::k16, recycler);
+  EXPECT_NE(other_size.get()->data, memory);
+}

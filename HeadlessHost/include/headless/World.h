@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
+#include <memory>
 
 #include "AE_Effect.h"
 #include "AE_EffectPixelFormat.h"
+#include "headless/PixelRecycler.h"
 
 namespace headless {
 
@@ -17,7 +18,13 @@ PF_PixelFormat PixelFormatOf(Depth depth);
 class World {
  public:
   // `row_padding` bytes are added after each row, so that rowbytes > width × pixel size.
+  // Its pixels read zero.
   World(A_long width, A_long height, Depth depth, A_long row_padding = 0);
+  // Its memory comes from `recycler` when a block of the size is kept there, with whatever pixels
+  // the last world left (a module must write every pixel it renders), and goes back there when the
+  // world is gone. Fresh memory reads zero.
+  World(A_long width, A_long height, Depth depth, std::shared_ptr<PixelRecycler> recycler);
+  ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
@@ -30,12 +37,12 @@ class World {
 
   template <class Pixel>
   Pixel* row(A_long y) {
-    return reinterpret_cast<Pixel*>(bytes_.data() +
+    return reinterpret_cast<Pixel*>(bytes_.get() +
                                     static_cast<std::ptrdiff_t>(y) * world_.rowbytes);
   }
   template <class Pixel>
   const Pixel* row(A_long y) const {
-    return reinterpret_cast<const Pixel*>(bytes_.data() +
+    return reinterpret_cast<const Pixel*>(bytes_.get() +
                                           static_cast<std::ptrdiff_t>(y) * world_.rowbytes);
   }
 
@@ -43,8 +50,13 @@ class World {
   bool SamePixels(const World& other) const;
 
  private:
+  World(A_long width, A_long height, Depth depth, A_long row_padding,
+        std::shared_ptr<PixelRecycler> recycler);
+
   Depth depth_;
-  std::vector<unsigned char> bytes_;
+  std::shared_ptr<PixelRecycler> recycler_;  // null: the memory is freed with the world
+  PixelRecycler::Block bytes_;
+  std::size_t size_ = 0;
   PF_EffectWorld world_{};
 };
 
