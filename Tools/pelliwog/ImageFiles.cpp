@@ -9,6 +9,7 @@
 
 #include "DepthConversion.h"
 #include "Errors.h"
+#include "QuietStderr.h"
 
 namespace pelliwog {
 
@@ -180,6 +181,7 @@ void ReadInto(OIIO::ImageInput& in, const std::string& path, const ChannelPicks&
 }  // namespace
 
 ImageInfo ReadImageInfo(const std::string& path) {
+  const QuietStderr quiet;  // declared first: it outlives the decoder
   const auto in = OpenForReading(path);
   const OIIO::ImageSpec& spec = in->spec();
   return ImageInfo{spec.width, spec.height, DepthOf(ReadSampleOf(spec))};
@@ -187,6 +189,7 @@ ImageInfo ReadImageInfo(const std::string& path) {
 
 std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole role,
                                            headless::Depth depth) {
+  const QuietStderr quiet;  // declared first: it outlives the decoder
   const auto in = OpenForReading(path);
   const OIIO::ImageSpec& spec = in->spec();
   const ChannelPicks picks = PickChannels(spec);

@@ -90,6 +90,8 @@ TEST_P(DamagedFiles, StopWithOneClearLineOrRender) {
     EXPECT_EQ(written.height, kMapHeight);
   } else {
     EXPECT_TRUE(StoppedWithOneErrorAbout(run, damaged + ": "));
+    // Nothing else: no line of the image library's own stands before the tool's.
+    EXPECT_EQ(run.err.find('\n') + 1, run.err.size()) << run.err;
   }
   // No partial output and no temporary file: only the two inputs, and a whole output if any.
   for (const std::string& name : FilesInFolder()) {

@@ -11,8 +11,7 @@
 
 namespace pelliwog_test {
 
-// The lines of stderr that start with "pelliwog: error: ". Progress notes and the PNG library's
-// own diagnostics ("libpng error: ...") may stand before it.
+// The lines of stderr that start with "pelliwog: error: ". Progress notes may stand before it.
 inline std::vector<std::string> ErrorLines(const ToolResult& run) {
   std::vector<std::string> lines;
   std::istringstream in(run.err);
