@@ -54,51 +54,7 @@ Split SplitAny(float coordinate, bool is_row) {
 
 PF_PixelFloat PlainFloat(TestWorld<PF_PixelFloat>& input, const PF_PixelFloat& map, A_long filter,
                          A_long offset, bool premultiply) {
-  float u = map.red * static_cast<float>(input.width());
-  float v = map.green * static_cast<float>(input.height());
-  if (offset == kHalfPixel) {
-    u -= 0.5f;
-    v -= 0.5f;
-  }
-  using Channel = float PF_PixelFloat::*;
-  const auto pixel_of = [&](auto filtered) -> PF_PixelFloat {
-    if (premultiply) {
-      return {map.alpha, filtered(&PF_PixelFloat::red) * map.alpha,
-              filtered(&PF_PixelFloat::green) * map.alpha,
-              filtered(&PF_PixelFloat::blue) * map.alpha};
-    }
-    return {filtered(&PF_PixelFloat::alpha), filtered(&PF_PixelFloat::red),
-            filtered(&PF_PixelFloat::green), filtered(&PF_PixelFloat::blue)};
-  };
-  if (filter == kNearest) {
-    const PF_PixelFloat& p =
-        SourceTap(input, SplitAny(u + 0.5f, false).whole, SplitAny(v + 0.5f, true).whole);
-    if (!premultiply) return p;
-    return pixel_of([&](Channel c) { return p.*c; });
-  }
-  const Split su = SplitAny(u, false);
-  const Split sv = SplitAny(v, true);
-  if (filter == kBilinear) {
-    return pixel_of([&](Channel c) {
-      const float p00 = SourceTap(input, su.whole, sv.whole).*c;
-      const float p10 = SourceTap(input, su.whole + 1, sv.whole).*c;
-      const float p01 = SourceTap(input, su.whole, sv.whole + 1).*c;
-      const float p11 = SourceTap(input, su.whole + 1, sv.whole + 1).*c;
-      const float l0 = (p10 - p00) * su.fraction + p00;
-      const float l1 = (p11 - p01) * su.fraction + p01;
-      return (l1 - l0) * sv.fraction + l0;
-    });
-  }
-  if (filter == kBicubic) {
-    const auto wx = ReferenceCatmullRom(su.fraction);
-    const auto wy = ReferenceCatmullRom(sv.fraction);
-    return pixel_of(
-        [&](Channel c) { return SeparableSum(input, su, sv, -1, wx, wy, c, /*from_zero=*/false); });
-  }
-  const auto wx = ReferenceLanczos(su.fraction);
-  const auto wy = ReferenceLanczos(sv.fraction);
-  return pixel_of(
-      [&](Channel c) { return SeparableSum(input, su, sv, -2, wx, wy, c, /*from_zero=*/true); });
+  return ReferenceFloatSplitBy(input, map, filter, offset, premultiply, SplitAny);
 }
 
 // ---- Random worlds --------------------------------------------------------------------------

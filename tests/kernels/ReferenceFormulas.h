@@ -145,8 +145,11 @@ float SeparableSum(TestWorld<PF_PixelFloat>& input, const Split& su, const Split
   });
 }
 
-inline PF_PixelFloat ReferenceFloat(TestWorld<PF_PixelFloat>& input, const PF_PixelFloat& map,
-                                    A_long filter, A_long offset, bool premultiply) {
+// `split(coordinate, is_row)` gives a coordinate's base and fraction.
+template <typename SplitCoordinate>
+PF_PixelFloat ReferenceFloatSplitBy(TestWorld<PF_PixelFloat>& input, const PF_PixelFloat& map,
+                                    A_long filter, A_long offset, bool premultiply,
+                                    SplitCoordinate split) {
   float u = map.red * static_cast<float>(input.width());
   float v = map.green * static_cast<float>(input.height());
   if (offset == kHalfPixel) {
@@ -165,12 +168,12 @@ inline PF_PixelFloat ReferenceFloat(TestWorld<PF_PixelFloat>& input, const PF_Pi
   };
   if (filter == kNearest) {
     const PF_PixelFloat& p =
-        SourceTap(input, SplitFinite(u + 0.5f).whole, SplitFinite(v + 0.5f).whole);
+        SourceTap(input, split(u + 0.5f, false).whole, split(v + 0.5f, true).whole);
     if (!premultiply) return p;
     return pixel_of([&](Channel c) { return p.*c; });
   }
-  const Split su = SplitFinite(u);
-  const Split sv = SplitFinite(v);
+  const Split su = split(u, false);
+  const Split sv = split(v, true);
   if (filter == kBilinear) {
     return pixel_of([&](Channel c) {
       const float p00 = SourceTap(input, su.whole, sv.whole).*c;
@@ -192,6 +195,12 @@ inline PF_PixelFloat ReferenceFloat(TestWorld<PF_PixelFloat>& input, const PF_Pi
   const auto wy = ReferenceLanczos(sv.fraction);
   return pixel_of(
       [&](Channel c) { return SeparableSum(input, su, sv, -2, wx, wy, c, /*from_zero=*/true); });
+}
+
+inline PF_PixelFloat ReferenceFloat(TestWorld<PF_PixelFloat>& input, const PF_PixelFloat& map,
+                                    A_long filter, A_long offset, bool premultiply) {
+  return ReferenceFloatSplitBy(input, map, filter, offset, premultiply,
+                               [](float coordinate, bool) { return SplitFinite(coordinate); });
 }
 
 }  // namespace kernel_test
