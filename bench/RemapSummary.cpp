@@ -36,13 +36,12 @@ void RateRecorder::ReportRuns(const std::vector<Run>& runs) {
 }
 
 std::optional<double> RateRecorder::RateOf(const std::string& name) const {
-  if (const auto median = medians_.find(name); median != medians_.end()) return median->second;
   const auto found = rates_.find(name);
-  if (found == rates_.end() || found->second.empty()) return std::nullopt;
-  std::vector<double> rates = found->second;
-  std::sort(rates.begin(), rates.end());
-  const std::size_t middle = rates.size() / 2;
-  return rates.size() % 2 ? rates[middle] : (rates[middle - 1] + rates[middle]) / 2;
+  if (found != rates_.end() && !found->second.empty()) {
+    return *std::max_element(found->second.begin(), found->second.end());
+  }
+  if (const auto median = medians_.find(name); median != medians_.end()) return median->second;
+  return std::nullopt;
 }
 
 std::vector<SummaryRow> Summarise(const RateRecorder& recorder) {

@@ -4,7 +4,11 @@
 // a host runs it (the built module through the headless host); a plain loop over the pixel
 // function shows what the host adds. Ends with a summary table; --csv FILE also writes it as CSV.
 //
+// With repetitions, each figure is the fastest repetition: on a shared machine, the least
+// disturbed; random interleaving spreads the disturbance over all the cases alike.
+//
 //   remap_bench [--csv FILE] [Google Benchmark flags, e.g. --benchmark_filter=3840x2160]
+//   remap_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --csv F
 #include <benchmark/benchmark.h>
 
 #include <cstring>
