@@ -8,9 +8,6 @@ namespace {
 constexpr A_long kModeDistort = 1;
 constexpr A_long kOffsetHalfPixel = 1;
 
-template <typename Pixel>
-using PixelFunction = PF_Err (*)(void*, A_long, A_long, Pixel*, Pixel*);
-
 // As the host's iterate calls it: once per pixel, through a pointer, with the map pixel as `in`.
 template <typename Pixel>
 void RunPixels(PixelFunction<Pixel> function, RenderInfo& info, headless::World& map,

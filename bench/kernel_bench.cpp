@@ -18,9 +18,6 @@ constexpr A_long kWidth = 1920;
 constexpr A_long kHeight = 1080;
 
 template <typename Pixel>
-using PixelFunction = PF_Err (*)(void*, A_long, A_long, Pixel*, Pixel*);
-
-template <typename Pixel>
 struct Frame {
   BenchWorld<Pixel> map{kWidth, kHeight};
   BenchWorld<Pixel> input{kWidth, kHeight};

@@ -16,9 +16,6 @@ const A_long kMaxSide = 40;
 const int kMaxPositions = 16;
 
 template <class Pixel>
-using PixelFunction = PF_Err (*)(void*, A_long, A_long, Pixel*, Pixel*);
-
-template <class Pixel>
 void Fuzz(FuzzedDataProvider& data, PixelFunction<Pixel> function) {
   const std::size_t channel_size = sizeof(Pixel) / 4;
   const A_long width = data.ConsumeIntegralInRange<A_long>(0, kMaxSide);

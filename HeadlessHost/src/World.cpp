@@ -50,6 +50,10 @@ A_long RowBytesFor(A_long width, A_long height, Depth depth, A_long row_padding)
   return static_cast<A_long>(rowbytes);
 }
 
+std::size_t BytesOf(A_long rowbytes, A_long height) {
+  return static_cast<std::size_t>(rowbytes) * static_cast<std::size_t>(height);
+}
+
 }  // namespace
 
 World::World(A_long width, A_long height, Depth depth, A_long row_padding)
@@ -62,11 +66,11 @@ World::World(A_long width, A_long height, Depth depth, A_long row_padding,
              std::shared_ptr<PixelRecycler> recycler)
     : depth_(depth), recycler_(std::move(recycler)) {
   const A_long rowbytes = RowBytesFor(width, height, depth, row_padding);
-  size_ = static_cast<std::size_t>(rowbytes) * static_cast<std::size_t>(height);
-  if (size_ > 0) {
-    bytes_ = recycler_ ? recycler_->Take(size_) : nullptr;
+  const std::size_t size = BytesOf(rowbytes, height);
+  if (size > 0) {
+    bytes_ = recycler_ ? recycler_->Take(size) : nullptr;
     if (!bytes_) {
-      bytes_ = std::make_unique<unsigned char[]>(size_);  // value-initialised: zero
+      bytes_ = std::make_unique<unsigned char[]>(size);  // value-initialised: zero
     }
   }
   world_.data = bytes_ ? reinterpret_cast<PF_PixelPtr>(bytes_.get()) : nullptr;
@@ -79,7 +83,7 @@ World::World(A_long width, A_long height, Depth depth, A_long row_padding,
 
 World::~World() {
   if (recycler_) {
-    recycler_->Give(std::move(bytes_), size_);
+    recycler_->Give(std::move(bytes_), BytesOf(world_.rowbytes, world_.height));
   }
 }
 

@@ -46,9 +46,6 @@ struct Scene {
 };
 
 template <typename Pixel>
-using Kernel = PF_Err (*)(void*, A_long, A_long, Pixel*, Pixel*);
-
-template <typename Pixel>
 void FillInput(TestWorld<Pixel>& input, const Scene& s) {
   if (s.fill == Fill::kUniform) {
     input.FillWith(
@@ -59,7 +56,7 @@ void FillInput(TestWorld<Pixel>& input, const Scene& s) {
 }
 
 template <typename Pixel>
-Channels RunKernel(Kernel<Pixel> kernel, const Scene& s, A_long filter) {
+Channels RunKernel(PixelFunction<Pixel> kernel, const Scene& s, A_long filter) {
   TestWorld<Pixel> map(1, 1);
   map.at(0, 0) = ToPixel<Pixel>(s.map);
   TestWorld<Pixel> input(s.width, s.height);
@@ -190,7 +187,8 @@ std::string FormulaName(const testing::TestParamInfo<FormulaCase>& info) {
 class IntegerBilinearFormula : public testing::TestWithParam<FormulaCase> {};
 
 template <typename Pixel>
-void ExpectFormula(Kernel<Pixel> kernel, const FormulaCase& c, Pixel (*marked)(A_long, A_long)) {
+void ExpectFormula(PixelFunction<Pixel> kernel, const FormulaCase& c,
+                   Pixel (*marked)(A_long, A_long)) {
   TestWorld<Pixel> map(2, 2);
   // The map pixel sits at (1, 1); the others would be read by a wrong map address.
   map.FillWith(ToPixel<Pixel>({0, 0, 0, 0}));

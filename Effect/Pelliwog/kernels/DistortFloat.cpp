@@ -129,9 +129,11 @@ void Lanczos6(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool prem
 using Filter = void (*)(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premultiply,
                         PF_PixelFloat* out);
 
-// The steps every filter shares: the call contract, the map pixel, the source position.
+// The steps every filter shares: the call contract, the map pixel, the source position. Each
+// filter gets a function of its own, which the pixel function jumps to: a nearest-neighbour pixel
+// then saves no more registers than nearest neighbour needs.
 template <Filter kFilter>
-PF_Err Distort(const RenderInfo& info, A_long x, A_long y, PF_PixelFloat* out) {
+[[gnu::noinline]] PF_Err Distort(const RenderInfo& info, A_long x, A_long y, PF_PixelFloat* out) {
   if (!CanDistort(info, x, y)) {
     *out = PF_PixelFloat{};
     return PF_Err_NONE;
@@ -143,28 +145,6 @@ PF_Err Distort(const RenderInfo& info, A_long x, A_long y, PF_PixelFloat* out) {
   return PF_Err_NONE;
 }
 
-// Each filter gets a function of its own, which the pixel function jumps to: a nearest-neighbour
-// pixel then saves no more registers than nearest neighbour needs.
-[[gnu::noinline]] PF_Err DistortNearest(const RenderInfo& info, A_long x, A_long y,
-                                        PF_PixelFloat* out) {
-  return Distort<Nearest>(info, x, y, out);
-}
-
-[[gnu::noinline]] PF_Err DistortBilinear(const RenderInfo& info, A_long x, A_long y,
-                                         PF_PixelFloat* out) {
-  return Distort<Bilinear>(info, x, y, out);
-}
-
-[[gnu::noinline]] PF_Err DistortBicubic(const RenderInfo& info, A_long x, A_long y,
-                                        PF_PixelFloat* out) {
-  return Distort<Bicubic>(info, x, y, out);
-}
-
-[[gnu::noinline]] PF_Err DistortLanczos6(const RenderInfo& info, A_long x, A_long y,
-                                         PF_PixelFloat* out) {
-  return Distort<Lanczos6>(info, x, y, out);
-}
-
 }  // namespace
 }  // namespace pelliwog::kernels
 
@@ -174,13 +154,13 @@ PF_Err FilterImage32(void* refcon, A_long x, A_long y, PF_PixelFloat* /*in*/, PF
   if (info == nullptr) return PF_Err_NONE;
   switch (info->filter) {
     case k::kFilterNearest:
-      return k::DistortNearest(*info, x, y, out);
+      return k::Distort<k::Nearest>(*info, x, y, out);
     case k::kFilterBilinear:
-      return k::DistortBilinear(*info, x, y, out);
+      return k::Distort<k::Bilinear>(*info, x, y, out);
     case k::kFilterBicubic:
-      return k::DistortBicubic(*info, x, y, out);
+      return k::Distort<k::Bicubic>(*info, x, y, out);
     case k::kFilterLanczos6:
-      return k::DistortLanczos6(*info, x, y, out);
+      return k::Distort<k::Lanczos6>(*info, x, y, out);
   }
   return PF_Err_NONE;  // an unknown filter writes nothing
 }

@@ -56,7 +56,6 @@ class World {
   Depth depth_;
   std::shared_ptr<PixelRecycler> recycler_;  // null: the memory is freed with the world
   PixelRecycler::Block bytes_;
-  std::size_t size_ = 0;
   PF_EffectWorld world_{};
 };
 
