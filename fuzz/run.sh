@@ -15,6 +15,7 @@ fi
 cc=$(command -v clang-14 || command -v clang)
 
 cmake -S "$root/fuzz" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DPELLIWOG_WARNINGS_AS_ERRORS="${PELLIWOG_WARNINGS_AS_ERRORS:-OFF}" \
       -DCMAKE_CXX_COMPILER="$clang" -DCMAKE_C_COMPILER="$cc" >/dev/null
 cmake --build "$build" -j 2 --target fuzz_kernels fuzz_render fuzz_parsers
 

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the release build, the sanitizer builds, then the Windows
-# module cross-built and tested under Wine.
+# Builds everything and runs every test: the release build, the sanitizer builds, a build with the
+# host interface's macOS type spellings, the fuzz smoke run, then the Windows module cross-built
+# and tested under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 jobs=$(nproc)
+# CI sets PELLIWOG_WARNINGS_AS_ERRORS=ON; the Windows and fuzz builds read it too.
+werror=${PELLIWOG_WARNINGS_AS_ERRORS:-OFF}
 configure() {  # build folder, then extra CMake arguments
   local dir=$1
   shift
-  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake -S . -B "$dir" -DPELLIWOG_WARNINGS_AS_ERRORS="$werror" "$@" >/dev/null
 }
 
 echo "== release build and tests"
@@ -27,6 +30,13 @@ configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIWOG_SANITIZE=threa
 cmake --build build/tsan -j "$jobs" --target headless_host_tests headless_host_pelliwog_tests \
     module_concurrency_tests
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
+
+echo "== the host interface's macOS spellings (PF_Handle as char**, PF_Boolean unsigned char)"
+configure build/mac-spellings -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIWOG_MAC_SPELLINGS=ON
+cmake --build build/mac-spellings -j "$jobs" --target host_layout_test module_tests \
+    headless_host_tests
+build/mac-spellings/bin/module_tests --gtest_brief=1
+build/mac-spellings/bin/headless_host_tests --gtest_brief=1
 
 echo "== fuzz smoke run"
 bash fuzz/run.sh 45

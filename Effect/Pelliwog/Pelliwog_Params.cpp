@@ -5,6 +5,7 @@
 #include "AE_EffectSuites.h"
 #include "Pelliwog.h"
 #include "Pelliwog_Constants.h"
+#include "Pelliwog_ParamName.h"
 #include "Pelliwog_Strings.h"
 
 namespace {
@@ -27,7 +28,7 @@ PF_ParamDef NewDef(PF_ParamIndex id, PF_ParamType type, const char* name) {
   std::memset(&def, 0, sizeof def);
   def.uu.id = id;
   def.param_type = type;
-  std::strncpy(def.name, name, sizeof def.name - 1);
+  std::strncpy(ParamName(def), name, PF_MAX_EFFECT_PARAM_NAME_LEN);
   def.flags = PF_ParamFlag_SUPERVISE;
   return def;
 }
@@ -98,7 +99,7 @@ PF_Err OnUpdateParamsUI(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef* p
                                         in_data->time_step, in_data->time_scale, &def);
     if (!err) {
       if (index == PARAM_INPUT_LAYER) {
-        in_data->utils->ansi.strcpy(def.name, GetStringPtr(STR_INPUT_LAYER_NAME));
+        in_data->utils->ansi.strcpy(ParamName(def), GetStringPtr(STR_INPUT_LAYER_NAME));
       }
       if (distort) {
         def.ui_flags &= ~PF_PUI_DISABLED;

@@ -7,7 +7,8 @@ void DeletePreRenderData(void* pre_render_data) noexcept {
   if (!handle || !*handle) {
     return;
   }
-  SPBasicSuite* basic = static_cast<PreRenderData*>(*handle)->basic;
+  // The master pointer is void* on Windows and the system's char* on macOS.
+  SPBasicSuite* basic = static_cast<const PreRenderData*>(static_cast<void*>(*handle))->basic;
   const void* table = nullptr;
   if (!basic || basic->AcquireSuite(kPFHandleSuite, kHandleSuiteVersion, &table) != 0 || !table) {
     return;

@@ -11,7 +11,7 @@
 namespace headless {
 namespace {
 
-A_long AnsiSprintf(A_char* buffer, const A_char* format, ...) {
+int AnsiSprintf(A_char* buffer, const A_char* format, ...) {
   const ServiceCall call(service::kAnsiSprintf);
   if (const auto stop = call.Stop()) {
     return *stop;
@@ -29,7 +29,7 @@ A_long AnsiSprintf(A_char* buffer, const A_char* format, ...) {
     return 0;
   }
   // The count of characters written, as a truncating sprintf reports it.
-  return static_cast<A_long>(std::min<std::size_t>(static_cast<std::size_t>(wanted), capacity - 1));
+  return static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(wanted), capacity - 1));
 }
 
 A_char* AnsiStrcpy(A_char* dest, const A_char* src) {
@@ -49,8 +49,8 @@ A_char* AnsiStrcpy(A_char* dest, const A_char* src) {
 
 }  // namespace
 
-PF_ANSICallbacks AnsiCallbacks() {
-  PF_ANSICallbacks ansi{};
+PF_ANSICallbacksBlock AnsiCallbacks() {
+  PF_ANSICallbacksBlock ansi{};
   ansi.sprintf = AnsiSprintf;
   ansi.strcpy = AnsiStrcpy;
   return ansi;

@@ -10,7 +10,9 @@ thread_local CommandContext* t_current = nullptr;
 constexpr std::size_t kMessageCapacity = PF_MAX_EFFECT_MSG_LEN + 1;
 constexpr std::size_t kNameCapacity = PF_MAX_EFFECT_PARAM_NAME_LEN + 1;
 
-bool IsNameOf(const A_char* dest, const PF_ParamDef* def) { return dest == def->name; }
+bool IsNameOf(const A_char* dest, const PF_ParamDef* def) {
+  return dest == def->name_do_not_use_directly;
+}
 
 }  // namespace
 

@@ -88,11 +88,14 @@ FrameTrace Host::Impl::RunFrame(const FrameSetup& setup) {
   pre_render_output.result_rect = setup.result_rect_on_entry;
   pre_render_output.max_result_rect = setup.max_result_rect_on_entry;
   PF_PreRenderExtra pre_render{&pre_render_input, &pre_render_output, &state.tables.pre_render};
+  const OutRecord out_record = setup.null_out_data ? OutRecord::kNull : OutRecord::kGiven;
   trace.pre_render_err =
-      Dispatch(command, PF_Cmd_SMART_PRE_RENDER, nullptr, &pre_render, map_bounds);
+      Dispatch(command, PF_Cmd_SMART_PRE_RENDER, nullptr, &pre_render, map_bounds, out_record);
   trace.pre_render_output = pre_render_output;
   trace.delete_func_registered = pre_render_output.delete_pre_render_data_func != nullptr;
-  trace.snapshot = state.handles.Bytes(static_cast<PF_Handle>(pre_render_output.pre_render_data));
+  const auto pre_render_handle = static_cast<PF_Handle>(pre_render_output.pre_render_data);
+  trace.snapshot = state.handles.Bytes(pre_render_handle);
+  trace.handle_locks_after_pre_render = state.handles.Locks(pre_render_handle);
 
   if (trace.pre_render_err == PF_Err_NONE && setup.run_render) {
     trace.output = AllocateOutput(pre_render_output.result_rect, frame.depth, state.output_memory);
@@ -107,7 +110,9 @@ FrameTrace Host::Impl::RunFrame(const FrameSetup& setup) {
       render_input.bitdepth = pre_render_input.bitdepth;
       render_input.pre_render_data = pre_render_output.pre_render_data;
       PF_SmartRenderExtra render{&render_input, &state.tables.smart_render};
-      trace.render_err = Dispatch(command, PF_Cmd_SMART_RENDER, nullptr, &render, map_bounds);
+      trace.render_err =
+          Dispatch(command, PF_Cmd_SMART_RENDER, nullptr, &render, map_bounds, out_record);
+      trace.handle_locks_after_render = state.handles.Locks(pre_render_handle);
     }
   }
   frame.pass = FramePass::kAfter;

@@ -1,6 +1,7 @@
 #include "headless/Host.h"
 
 #include <cstring>
+#include <stdexcept>
 
 #include "HostImpl.h"
 
@@ -59,7 +60,7 @@ Host::Impl::Records& Host::Impl::RecordsOfThisThread() {
 }
 
 PF_Err Host::Impl::Dispatch(CommandContext& command, PF_Cmd cmd, PF_LayerDef* output, void* extra,
-                            const PF_LRect& extent) {
+                            const PF_LRect& extent, OutRecord out_record) {
   Records& own = RecordsOfThisThread();
   if (!keep_records) {
     own.in = FreshInData(command, extent);
@@ -68,7 +69,8 @@ PF_Err Host::Impl::Dispatch(CommandContext& command, PF_Cmd cmd, PF_LayerDef* ou
   // Kept records still name this command: an earlier command's context is gone.
   own.in.effect_ref = command.ref();
   const CommandScope scope(&command);
-  return module->effect_main()(cmd, &own.in, &own.out, command.param_list.data(), output, extra);
+  PF_OutData* out = out_record == OutRecord::kGiven ? &own.out : nullptr;
+  return module->effect_main()(cmd, &own.in, out, command.param_list.data(), output, extra);
 }
 
 std::unique_ptr<Host> Host::Load(const std::string& module_path, std::string* error,
@@ -78,7 +80,8 @@ std::unique_ptr<Host> Host::Load(const std::string& module_path, std::string* er
     // Registration may already use the basic suite; it runs as a command of its own.
     CommandContext registration(impl->state);
     const CommandScope scope(&registration);
-    impl->module = Module::Load(module_path, error, &impl->state.tables.basic);
+    impl->module =
+        Module::Load(module_path, error, &impl->state.tables.basic, options.registration_reply);
   }
   if (!impl->module) {
     return nullptr;
@@ -108,6 +111,11 @@ const Registration& Host::registration() const { return impl_->module->registrat
 PF_Err Host::Send(PF_Cmd cmd, void* extra) {
   CommandContext command(impl_->state);
   return impl_->Dispatch(command, cmd, nullptr, extra, PF_LRect{});
+}
+
+PF_Err Host::SendWithoutOutData(PF_Cmd cmd, void* extra) {
+  CommandContext command(impl_->state);
+  return impl_->Dispatch(command, cmd, nullptr, extra, PF_LRect{}, Impl::OutRecord::kNull);
 }
 
 PF_InData& Host::last_in_data() { return impl_->RecordsOfThisThread().in; }
@@ -149,6 +157,15 @@ void Host::SetParamValue(PF_ParamIndex index, A_long value) {
   impl_->state.params.SetValue(index, value);
 }
 
+void Host::SetParamUI(PF_ParamIndex index, PF_ParamUIFlags ui_flags, const std::string& name) {
+  PF_ParamDef def{};
+  def.ui_flags = ui_flags;
+  name.copy(def.name_do_not_use_directly, PF_MAX_EFFECT_PARAM_NAME_LEN);
+  if (impl_->state.params.UpdateUI(index, def) != PF_Err_NONE) {
+    throw std::out_of_range("no parameter " + std::to_string(index));
+  }
+}
+
 FrameParams Host::CurrentParams() const { return ReadFrameParams(impl_->state.params.defs()); }
 
 PF_Err Host::RenderPlain(World& map, World& output) {
@@ -177,6 +194,7 @@ void Host::ClearFaults() { impl_->state.ledger.ClearFaults(); }
 void Host::ResetCounts() { impl_->state.ledger.Reset(); }
 int Host::CallCount(const std::string& service) const { return impl_->state.ledger.Count(service); }
 std::vector<std::string> Host::CallLog() const { return impl_->state.ledger.Log(); }
+std::vector<std::string> Host::ForbiddenCalls() const { return impl_->state.ledger.Forbidden(); }
 int Host::SuitesAcquired() const { return impl_->state.ledger.TotalAcquisitions(); }
 int Host::SuitesReleased() const { return impl_->state.ledger.TotalReleases(); }
 int Host::SuiteAcquisitions(const std::string& suite) const {

@@ -19,8 +19,9 @@ struct Host::Impl {
 
   // Sends `cmd` to the module within `command`, from records fresh unless kept. `extent` is the
   // layer size the records announce (none outside rendering).
+  enum class OutRecord { kGiven, kNull };
   PF_Err Dispatch(CommandContext& command, PF_Cmd cmd, PF_LayerDef* output, void* extra,
-                  const PF_LRect& extent);
+                  const PF_LRect& extent, OutRecord out_record = OutRecord::kGiven);
   FrameTrace RunFrame(const FrameSetup& setup);
 
   // Fresh input records for a command of `command` announcing `extent`.

@@ -139,8 +139,22 @@ PF_Err IterateFloat(PF_InData* in_data, A_long progress_base, A_long progress_fi
 
 }  // namespace
 
-PF_Iterate8Suite2 Iterate8Suite() { return PF_Iterate8Suite2{Iterate8}; }
-PF_iterate16Suite2 Iterate16Suite() { return PF_iterate16Suite2{Iterate16}; }
-PF_iterateFloatSuite2 IterateFloatSuite() { return PF_iterateFloatSuite2{IterateFloat}; }
+PF_Iterate8Suite2 Iterate8Suite() {
+  PF_Iterate8Suite2 suite{};
+  suite.iterate = Iterate8;
+  return suite;
+}
+
+PF_iterate16Suite2 Iterate16Suite() {
+  PF_iterate16Suite2 suite{};
+  suite.iterate = Iterate16;
+  return suite;
+}
+
+PF_iterateFloatSuite2 IterateFloatSuite() {
+  PF_iterateFloatSuite2 suite{};
+  suite.iterate = IterateFloat;
+  return suite;
+}
 
 }  // namespace headless

@@ -14,9 +14,14 @@ constexpr char kDefaultEntryPoint[] = "EffectMain";
 constexpr char kHostName[] = "Headless Host";
 constexpr char kHostVersion[] = "1.0";
 
-// The registration under way on this thread. The callback trusts it rather than the pointer the
-// module hands back, so a module that passes something else cannot make the host write astray.
-thread_local Registration* t_registering = nullptr;
+// The registration under way on this thread, and what the callback answers. The callback trusts it
+// rather than the pointer the module hands back, so a module that passes something else cannot
+// make the host write astray.
+struct RegistrationUnderWay {
+  Registration* registration;
+  PF_Err reply;
+};
+thread_local const RegistrationUnderWay* t_registering = nullptr;
 
 std::string Text(const A_u_char* text) {
   return text ? std::string(reinterpret_cast<const char*>(text)) : std::string();
@@ -27,10 +32,10 @@ PF_Err RecordRegistration(PF_PluginDataPtr inPtr, const A_u_char* inNameZ,
                           const A_u_char* inEntryPointNameZ, A_long inkind,
                           A_long inApiVersionMajor, A_long inApiVersionMinor, A_long inReservedInfo,
                           const A_u_char* inSupportURLZ) {
-  Registration* registration = t_registering;
-  if (!registration) {
+  if (!t_registering) {
     return PF_Err_INVALID_CALLBACK;
   }
+  Registration* registration = t_registering->registration;
   ++registration->calls;
   if (reinterpret_cast<Registration*>(inPtr) != registration) {
     return PF_Err_BAD_CALLBACK_PARAM;
@@ -44,13 +49,13 @@ PF_Err RecordRegistration(PF_PluginDataPtr inPtr, const A_u_char* inNameZ,
   registration->api_minor = inApiVersionMinor;
   registration->reserved_info = inReservedInfo;
   registration->support_url = Text(inSupportURLZ);
-  return PF_Err_NONE;
+  return t_registering->reply;
 }
 
 }  // namespace
 
 std::unique_ptr<Module> Module::Load(const std::string& path, std::string* error,
-                                     SPBasicSuite* basic) {
+                                     SPBasicSuite* basic, PF_Err reply) {
   auto fail = [&](const std::string& message) {
     if (error) {
       *error = message;
@@ -75,7 +80,8 @@ std::unique_ptr<Module> Module::Load(const std::string& path, std::string* error
     return fail("'" + path + "' is not an effect module: it does not export " +
                 kRegistrationEntryPoint);
   }
-  t_registering = &module->registration_;
+  const RegistrationUnderWay under_way{&module->registration_, reply};
+  t_registering = &under_way;
   module->registration_result_ = entry(reinterpret_cast<PF_PluginDataPtr>(&module->registration_),
                                        RecordRegistration, basic, kHostName, kHostVersion);
   t_registering = nullptr;

@@ -103,6 +103,10 @@ PF_InteractCallbacks InteractCallbacks() {
   return inter;
 }
 
-PF_ParamUtilsSuite3 ParamUtilsSuite() { return PF_ParamUtilsSuite3{UpdateParamUI}; }
+PF_ParamUtilsSuite3 ParamUtilsSuite() {
+  PF_ParamUtilsSuite3 suite{};
+  suite.PF_UpdateParamUI = UpdateParamUI;
+  return suite;
+}
 
 }  // namespace headless

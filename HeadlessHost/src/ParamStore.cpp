@@ -90,8 +90,9 @@ PF_Err ParamStore::UpdateUI(PF_ParamIndex index, const PF_ParamDef& def) {
   }
   PF_ParamDef& kept = defs_[static_cast<std::size_t>(index)];
   kept.ui_flags = def.ui_flags;
-  std::memcpy(kept.name, def.name, sizeof kept.name);
-  kept.name[sizeof kept.name - 1] = '\0';
+  std::memcpy(kept.name_do_not_use_directly, def.name_do_not_use_directly,
+              sizeof kept.name_do_not_use_directly);
+  kept.name_do_not_use_directly[sizeof kept.name_do_not_use_directly - 1] = '\0';
   return PF_Err_NONE;
 }
 

@@ -37,6 +37,16 @@ void ServiceLedger::ClearFaults() {
   refused_suites_.clear();
 }
 
+void ServiceLedger::RecordForbidden(const char* member) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  forbidden_.emplace_back(member);
+}
+
+std::vector<std::string> ServiceLedger::Forbidden() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return forbidden_;
+}
+
 void ServiceLedger::SuiteAcquired(const char* suite) {
   std::lock_guard<std::mutex> lock(mutex_);
   ++acquired_[suite];

@@ -23,6 +23,10 @@ class ServiceLedger {
   bool Refuses(const char* suite) const;
   void ClearFaults();
 
+  // A call of a member the host does not serve. Kept until the host is gone, whatever Reset does.
+  void RecordForbidden(const char* member);
+  std::vector<std::string> Forbidden() const;
+
   void SuiteAcquired(const char* suite);
   void SuiteReleased(const char* suite);
 
@@ -43,6 +47,7 @@ class ServiceLedger {
   std::map<std::string, int> calls_;
   std::vector<std::string> log_;
   std::vector<Fault> faults_;
+  std::vector<std::string> forbidden_;
   std::set<std::string> refused_suites_;
   std::map<std::string, int> acquired_;
   std::map<std::string, int> released_;

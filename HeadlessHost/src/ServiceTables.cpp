@@ -1,5 +1,7 @@
 #include "ServiceTables.h"
 
+#include "ForbiddenServices.h"
+
 namespace headless {
 
 ServiceTables::ServiceTables()
@@ -21,8 +23,10 @@ ServiceTables::ServiceTables()
   utils.host_lock_handle = handle_suite.host_lock_handle;
   utils.host_unlock_handle = handle_suite.host_unlock_handle;
   utils.host_dispose_handle = handle_suite.host_dispose_handle;
-  utils.get_handle_size = handle_suite.host_get_handle_size;
+  utils.host_get_handle_size = handle_suite.host_get_handle_size;
+  utils.host_resize_handle = handle_suite.host_resize_handle;
   utils.ansi = AnsiCallbacks();
+  ForbidUnservedMembers(*this);
 }
 
 }  // namespace headless

@@ -13,7 +13,7 @@ namespace headless {
 SPBasicSuite BasicSuite();                       // SuiteServices.cpp
 PF_InteractCallbacks InteractCallbacks();        // ParamServices.cpp
 PF_ParamUtilsSuite3 ParamUtilsSuite();           // ParamServices.cpp
-PF_ANSICallbacks AnsiCallbacks();                // AnsiServices.cpp
+PF_ANSICallbacksBlock AnsiCallbacks();           // AnsiServices.cpp
 PF_HandleSuite1 HandleSuite();                   // HandleServices.cpp
 PF_WorldSuite2 WorldSuite();                     // WorldServices.cpp
 PF_WorldTransformSuite1 WorldTransformSuite();   // WorldServices.cpp
@@ -24,7 +24,8 @@ PF_iterateFloatSuite2 IterateFloatSuite();       // IterateServices.cpp
 PF_PreRenderCallbacks PreRenderCallbacks();      // SmartRenderServices.cpp
 PF_SmartRenderCallbacks SmartRenderCallbacks();  // SmartRenderServices.cpp
 
-// One host's copies, in memory the module may see but that no other host shares.
+// One host's copies, in memory the module may see but that no other host shares. Every table is
+// filled whole: what the host does not serve answers as ForbiddenServices.h tells.
 struct ServiceTables {
   ServiceTables();
 

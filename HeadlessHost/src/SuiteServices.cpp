@@ -66,6 +66,11 @@ SPErr ReleaseSuite(const char* name, int32_t version) {
 
 }  // namespace
 
-SPBasicSuite BasicSuite() { return SPBasicSuite{AcquireSuite, ReleaseSuite}; }
+SPBasicSuite BasicSuite() {
+  SPBasicSuite suite{};
+  suite.AcquireSuite = AcquireSuite;
+  suite.ReleaseSuite = ReleaseSuite;
+  return suite;
+}
 
 }  // namespace headless

@@ -126,7 +126,9 @@ PF_Err GetPixelFormat(const PF_EffectWorld* worldP, PF_PixelFormat* pixel_format
 
 PF_WorldSuite2 WorldSuite() { return PF_WorldSuite2{NewWorld, DisposeWorld, GetPixelFormat}; }
 PF_WorldTransformSuite1 WorldTransformSuite() {
-  return PF_WorldTransformSuite1{TransformCopyWorld};
+  PF_WorldTransformSuite1 suite{};
+  suite.copy = TransformCopyWorld;
+  return suite;
 }
 decltype(PF_UtilCallbacks::copy) UtilsCopy() { return UtilsCopyWorld; }
 

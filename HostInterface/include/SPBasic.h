@@ -1,6 +1,7 @@
 // The basic suite through which every other suite is acquired and released by name and version.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -9,9 +10,21 @@ extern "C" {
 
 typedef int32_t SPErr;
 
+// One byte on macOS, four elsewhere.
+#if defined(__APPLE__) || defined(PELLIWOG_MAC_SPELLINGS)
+typedef uint8_t SPBoolean;
+#else
+typedef int32_t SPBoolean;
+#endif
+
 typedef struct SPBasicSuite {
   SPErr (*AcquireSuite)(const char* name, int32_t version, const void** suite);
   SPErr (*ReleaseSuite)(const char* name, int32_t version);
+  SPBoolean (*IsEqual)(const char* token1, const char* token2);
+  SPErr (*AllocateBlock)(size_t size, void** block);
+  SPErr (*FreeBlock)(void* block);
+  SPErr (*ReallocateBlock)(void* block, size_t new_size, void** new_block);
+  SPErr (*Undefined)(void);
 } SPBasicSuite;
 
 #ifdef __cplusplus

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "FaultPoints.h"
 #include "FaultRules.h"
@@ -33,6 +34,7 @@ void CheckRun(const FaultPoint& point, const CommandRun& run, const Expected& ex
     EXPECT_EQ(run.suites_released, run.suites_acquired);
   }
   EXPECT_EQ(run.live_handles, expected.live_handles);
+  EXPECT_EQ(run.forbidden_calls, std::vector<std::string>{});
   EXPECT_EQ(run.pixels_checked_in, expected.pixels_checked_in);
   for (const A_long id : run.pixels_checked_in) {
     EXPECT_NE(std::find(run.pixels_checked_out.begin(), run.pixels_checked_out.end(), id),

@@ -18,6 +18,7 @@ void ReadCounters(const Host& host, CommandRun* run) {
   run->suites_released = host.SuitesReleased();
   run->release_calls = host.CallCount(headless::service::kReleaseSuite);
   run->live_handles = host.LiveHandles();
+  run->forbidden_calls = host.ForbiddenCalls();
 }
 
 void ReadOutData(Host& host, CommandRun* run) {

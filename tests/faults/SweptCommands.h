@@ -35,6 +35,7 @@ struct CommandRun {
   int suites_released = 0;
   int release_calls = 0;
   long live_handles = 0;
+  std::vector<std::string> forbidden_calls;  // members the host does not serve, called anyway
 };
 
 // Loads the module and brings it to where the host would send `command`.

@@ -1,6 +1,7 @@
 // Host memory handles as the module uses them: *handle is the data, locks nest, disposal frees,
 // and a bad handle is counted rather than touched.
 #include <cstring>
+#include <type_traits>
 
 #include "HostTest.h"
 #include "headless/Services.h"
@@ -15,8 +16,8 @@ TEST_F(HandleTest, HandlePointsAtItsDataWhichKeepsWhatWasWritten) {
               PF_Handle handle = utils.host_new_handle(16);
               EXPECT_NE(handle, nullptr);
               auto* data = static_cast<unsigned char*>(utils.host_lock_handle(handle));
-              EXPECT_EQ(data, *handle);
-              EXPECT_EQ(utils.get_handle_size(handle), 16u);
+              EXPECT_EQ(static_cast<void*>(data), static_cast<void*>(*handle));
+              EXPECT_EQ(utils.host_get_handle_size(handle), 16u);
               for (int i = 0; i < 16; ++i) {
                 EXPECT_EQ(data[i], headless::kNewHandleFill) << "byte " << i;
               }
@@ -70,14 +71,14 @@ TEST_F(HandleTest, UnknownOrDisposedHandlesAreCountedNotTouched) {
     PF_Handle handle = utils.host_new_handle(4);
     utils.host_dispose_handle(handle);
     utils.host_dispose_handle(handle);
-    void* not_host_memory = nullptr;
+    std::remove_pointer_t<PF_Handle> not_host_memory = nullptr;  // void* or, on macOS, char*
     PF_Handle forged = &not_host_memory;
     utils.host_dispose_handle(forged);
     utils.host_dispose_handle(nullptr);
     EXPECT_EQ(utils.host_lock_handle(handle), nullptr);
     EXPECT_EQ(utils.host_lock_handle(forged), nullptr);
     utils.host_unlock_handle(forged);
-    EXPECT_EQ(utils.get_handle_size(forged), 0u);
+    EXPECT_EQ(utils.host_get_handle_size(forged), 0u);
     return PF_Err_NONE;
   });
   EXPECT_EQ(host().BadHandleDisposals(), 3);

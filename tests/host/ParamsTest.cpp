@@ -102,7 +102,7 @@ TEST_F(ParamsTest, UpdateParamUIKeepsFlagsAndNameButNotTheValue) {
     PF_ParamDef def{};
     in.inter.checkout_param(in.effect_ref, 2, 0, 0, 0, &def);
     def.ui_flags |= PF_PUI_DISABLED;
-    std::strcpy(def.name, "Input Layer");
+    std::strcpy(def.name_do_not_use_directly, "Input Layer");
     EXPECT_EQ(utils->PF_UpdateParamUI(in.effect_ref, 2, &def), PF_Err_NONE);
     PF_ParamDef mode = Popup(2);
     EXPECT_EQ(utils->PF_UpdateParamUI(in.effect_ref, 1, &mode), PF_Err_NONE);
@@ -110,7 +110,7 @@ TEST_F(ParamsTest, UpdateParamUIKeepsFlagsAndNameButNotTheValue) {
     return PF_Err_NONE;
   });
   EXPECT_EQ(host().params()[2].ui_flags, PF_PUI_DISABLED);
-  EXPECT_STREQ(host().params()[2].name, "Input Layer");
+  EXPECT_STREQ(host().params()[2].name_do_not_use_directly, "Input Layer");
   EXPECT_EQ(host().params()[1].u.pd.value, 1);
 }
 

@@ -282,9 +282,14 @@ struct DisposableData {
   SPBasicSuite* basic;
 };
 
+// The handle's data, whether the master pointer is void* or (on macOS) char*.
+DisposableData* DataOf(PF_Handle handle) {
+  return static_cast<DisposableData*>(static_cast<void*>(*handle));
+}
+
 void DisposeData(void* pre_render_data) {
   auto handle = static_cast<PF_Handle>(pre_render_data);
-  SPBasicSuite* basic = static_cast<DisposableData*>(*handle)->basic;
+  SPBasicSuite* basic = DataOf(handle)->basic;
   const void* table = nullptr;
   if (basic->AcquireSuite(kPFHandleSuite, 2, &table) == 0) {
     static_cast<const PF_HandleSuite1*>(table)->host_dispose_handle(handle);
@@ -294,7 +299,7 @@ void DisposeData(void* pre_render_data) {
 
 PF_Err HandOverDisposableData(PF_InData& in, PF_PreRenderExtra& extra) {
   PF_Handle handle = in.utils->host_new_handle(sizeof(DisposableData));
-  static_cast<DisposableData*>(*handle)->basic = in.pica_basicP;
+  DataOf(handle)->basic = in.pica_basicP;
   extra.output->pre_render_data = handle;
   extra.output->delete_pre_render_data_func = DisposeData;
   return RequestBothLayers(in, extra);
@@ -503,7 +508,7 @@ TEST_F(SmartRenderTest, FramesInFlightOnSeveralThreadsKeepTheirOwnState) {
         extra.cb->checkout_output(in.effect_ref, &output);
         auto handle = static_cast<PF_Handle>(extra.input->pre_render_data);
         A_long width = 0;
-        std::memcpy(&width, static_cast<DisposableData*>(*handle) + 1, sizeof(A_long));
+        std::memcpy(&width, DataOf(handle) + 1, sizeof(A_long));
         if (width != output->width || width != map_world->width) {
           ++mismatches;
         }

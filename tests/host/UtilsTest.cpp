@@ -47,13 +47,13 @@ TEST_F(UtilsTest, TextIntoACheckedOutNameStopsAtTheNamesEnd) {
     PF_ParamDef def{};
     in.inter.checkout_param(in.effect_ref, 0, 0, 0, 0, &def);
     def.flags = 0x5a5a;  // the field after name
-    in.utils->ansi.strcpy(def.name, long_name.c_str());
-    EXPECT_EQ(std::string(def.name), long_name.substr(0, 31));
-    in.utils->ansi.sprintf(def.name, "%s!", long_name.c_str());
-    EXPECT_EQ(std::string(def.name), long_name.substr(0, 31));
+    in.utils->ansi.strcpy(def.name_do_not_use_directly, long_name.c_str());
+    EXPECT_EQ(std::string(def.name_do_not_use_directly), long_name.substr(0, 31));
+    in.utils->ansi.sprintf(def.name_do_not_use_directly, "%s!", long_name.c_str());
+    EXPECT_EQ(std::string(def.name_do_not_use_directly), long_name.substr(0, 31));
     EXPECT_EQ(def.flags, 0x5a5a);
-    in.utils->ansi.strcpy(def.name, "Input Layer");
-    EXPECT_STREQ(def.name, "Input Layer");
+    in.utils->ansi.strcpy(def.name_do_not_use_directly, "Input Layer");
+    EXPECT_STREQ(def.name_do_not_use_directly, "Input Layer");
     return PF_Err_NONE;
   });
 }

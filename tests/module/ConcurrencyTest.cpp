@@ -71,6 +71,7 @@ TEST(Concurrency, FramesOnSeveralThreadsMatchFramesRenderedAlone) {
   }
   EXPECT_EQ(host->LiveHandles(), 0);
   EXPECT_EQ(host->SuitesAcquired(), host->SuitesReleased());
+  EXPECT_TRUE(host->ForbiddenCalls().empty());
 }
 
 }  // namespace

@@ -39,6 +39,15 @@ TEST_F(ModuleTest, RegistersItsIdentityOnce) {
   EXPECT_EQ(registration.support_url.rfind("https://", 0), 0u) << registration.support_url;
 }
 
+// The effect passes the host's answer on: a host that refuses the registration keeps it unloaded.
+TEST(EntryPoints, ARefusedRegistrationIsTheRegistrationsResult) {
+  headless::Host::Options options;
+  options.registration_reply = PF_Err_OUT_OF_MEMORY;
+  std::string error;
+  EXPECT_FALSE(headless::Host::Load(ModulePath(), &error, options));
+  EXPECT_NE(error.find("returned 4 after 1 registration calls"), std::string::npos) << error;
+}
+
 // The Windows build opens the credit line with the copyright sign of its ANSI code page.
 #if defined(_WIN32)
 const char kCreditLine[] = "\xA9 2026 Pelliwog developers.";

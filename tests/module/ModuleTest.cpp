@@ -1,9 +1,11 @@
 #include "ModuleTest.h"
 
+const char* ModulePath() { return PELLIWOG_MODULE_PATH; }
+
 std::unique_ptr<headless::Host> LoadModule(headless::Host::Options options) {
   std::string error;
-  auto host = headless::Host::Load(PELLIWOG_MODULE_PATH, &error, options);
-  EXPECT_TRUE(host) << "cannot load " << PELLIWOG_MODULE_PATH << ": " << error;
+  auto host = headless::Host::Load(ModulePath(), &error, options);
+  EXPECT_TRUE(host) << "cannot load " << ModulePath() << ": " << error;
   return host;
 }
 

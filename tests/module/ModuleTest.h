@@ -6,10 +6,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ParamValues.h"
 #include "headless/Host.h"
 
+// The built module's path.
+const char* ModulePath();
 std::unique_ptr<headless::Host> LoadModule(headless::Host::Options options = {});
 // Sends what a host sends before its first frame: global setup, then parameter setup.
 void PrepareForFrames(headless::Host& host);
@@ -19,6 +22,12 @@ class ModuleTest : public ::testing::Test {
   void SetUp() override {
     host_ = LoadModule();
     ASSERT_TRUE(host_);
+  }
+  // Whatever the test did, the module called nothing the host does not serve.
+  void TearDown() override {
+    if (host_) {
+      EXPECT_EQ(host_->ForbiddenCalls(), std::vector<std::string>{});
+    }
   }
   headless::Host& host() { return *host_; }
 

@@ -43,7 +43,7 @@ void ClearCommonFields(PF_ParamDef* def) {
   def->uu.id = 0;
   def->param_type = 0;
   def->flags = 0;
-  std::memset(def->name, 0, sizeof def->name);
+  std::memset(def->name_do_not_use_directly, 0, sizeof def->name_do_not_use_directly);
 }
 
 class ParamsSetupTest : public ModuleTestWithParam<ParamRow> {};
@@ -56,7 +56,7 @@ TEST_P(ParamsSetupTest, DeclaresTheParameterAsTheUserSeesIt) {
 
   EXPECT_EQ(def.uu.id, row.index);
   EXPECT_EQ(def.param_type, row.type);
-  EXPECT_STREQ(def.name, row.name);
+  EXPECT_STREQ(def.name_do_not_use_directly, row.name);
   EXPECT_EQ(def.flags, kSupervise);
   EXPECT_EQ(def.ui_flags, 0);
   switch (row.type) {
@@ -152,7 +152,7 @@ TEST_P(ParamsUIModeTest, GreysTheDistortionParametersUnlessDistort) {
   }
   EXPECT_FALSE(Disabled(kParamMode));
   EXPECT_FALSE(Disabled(kParamHelp));
-  EXPECT_STREQ(host().params()[kParamInputLayer].name, "Input Layer");
+  EXPECT_STREQ(host().params()[kParamInputLayer].name_do_not_use_directly, "Input Layer");
   EXPECT_EQ(host().CallCount(service::kAnsiStrcpy), 1) << "the Input Layer's name is rewritten";
   EXPECT_EQ(host().CallCount(service::kCheckoutParam), 4);
   EXPECT_EQ(host().CallCount(service::kCheckinParam), 4);
@@ -166,6 +166,25 @@ INSTANTIATE_TEST_SUITE_P(Modes, ParamsUIModeTest,
                          [](const ::testing::TestParamInfo<ModeCase>& info) {
                            return info.param.name;
                          });
+
+// The host's other UI flag bits and the names it shows survive an update; only the greying bit
+// changes, and the Input Layer's name is written anew.
+TEST_P(ParamsUIModeTest, KeepsTheOtherUIFlagsAndRewritesTheInputLayerName) {
+  const ModeCase& c = GetParam();
+  const A_long kOtherBits = 0x1 | 0x400;
+  for (PF_ParamIndex index = kParamInputLayer; index <= kParamPremultiply; ++index) {
+    const A_long preset = kOtherBits | (c.greyed ? 0 : kDisabled);
+    host().SetParamUI(index, preset, index == kParamInputLayer ? "Stale name" : "Kept name");
+  }
+
+  EXPECT_EQ(UpdateWithMode(c.mode), PF_Err_NONE);
+  for (PF_ParamIndex index = kParamInputLayer; index <= kParamPremultiply; ++index) {
+    const PF_ParamDef& def = host().params()[index];
+    EXPECT_EQ(def.ui_flags, kOtherBits | (c.greyed ? kDisabled : 0)) << "parameter " << index;
+    EXPECT_STREQ(def.name_do_not_use_directly,
+                 index == kParamInputLayer ? "Input Layer" : "Kept name");
+  }
+}
 
 struct UIFaultCase {
   const char* name;

@@ -103,4 +103,59 @@ INSTANTIATE_TEST_SUITE_P(
                     true}),
     [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
+// A command sent with no output record: the refusal still ends it with 13, and no message is
+// written anywhere.
+struct NullOutCase {
+  const char* name;
+  Command command;
+  A_long mode;
+  int nth_acquisition;
+};
+
+class SuiteRefusalWithoutOutDataTest : public FrameTestWithParam<NullOutCase> {};
+
+TEST_P(SuiteRefusalWithoutOutDataTest, Returns13) {
+  const NullOutCase& c = GetParam();
+  auto map = MakeLensMap(6, 4, Depth::k32);
+  auto input = MakeSelfIdentifyingInput(6, 4, Depth::k32);
+  host().ResetCounts();
+  host().InjectFault(
+      Fault{service::kAcquireSuite, c.nth_acquisition, headless::kSuiteNotFoundError});
+  PF_Err err = PF_Err_NONE;
+  FrameTrace trace;
+  switch (c.command) {
+    case Command::kPlainRender:
+      err = host().SendWithoutOutData(PF_Cmd_RENDER);
+      break;
+    case Command::kUpdateParamsUI:
+      err = host().SendWithoutOutData(PF_Cmd_UPDATE_PARAMS_UI);
+      break;
+    case Command::kFrame: {
+      FrameSetup setup;
+      setup.params.mode = c.mode;
+      setup.map = map.get();
+      setup.input = input.get();
+      setup.null_out_data = true;
+      trace = host().RunFrame(setup);
+      err = trace.err();
+      break;
+    }
+  }
+  EXPECT_EQ(err, A_Err_MISSING_SUITE);
+  EXPECT_EQ(host().last_out_data().out_flags, 0);
+  EXPECT_STREQ(host().last_out_data().return_msg, "");
+  EXPECT_EQ(host().SuitesAcquired(), host().SuitesReleased());
+  EXPECT_EQ(host().LiveHandles(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SuiteRefusalWithoutOutDataTest,
+    ::testing::Values(NullOutCase{"PlainRender", Command::kPlainRender, 0, 1},
+                      NullOutCase{"UpdateParamsUI", Command::kUpdateParamsUI, 0, 1},
+                      NullOutCase{"PreRenderHandle", Command::kFrame, kModeDistort,
+                                  kPreRenderHandle},
+                      NullOutCase{"DistortWorld", Command::kFrame, kModeDistort, kWorld},
+                      NullOutCase{"BlankIterate8", Command::kFrame, kModeCreateBlank, kIterate8}),
+    [](const ::testing::TestParamInfo<NullOutCase>& info) { return info.param.name; });
+
 }  // namespace

@@ -56,7 +56,8 @@ fi
 echo "== configuring and building $build"
 cmake -S "$root/tests/windows" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_TOOLCHAIN_FILE="$root/toolchains/mingw-w64-x86_64.cmake" \
-  -DPELLIWOG_HOST_SDK="${PELLIWOG_HOST_SDK:-}" >"$build/configure.log" ||
+  -DPELLIWOG_HOST_SDK="${PELLIWOG_HOST_SDK:-}" \
+  -DPELLIWOG_WARNINGS_AS_ERRORS="${PELLIWOG_WARNINGS_AS_ERRORS:-OFF}" >"$build/configure.log" ||
   fail "configuring failed: see $build/configure.log"
 cmake --build "$build" -j "$jobs"
 

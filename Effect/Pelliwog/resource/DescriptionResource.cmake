@@ -47,7 +47,7 @@ else()
   add_custom_command(
     OUTPUT ${_pelliwog_describe_command}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/build-machine
-    COMMAND ${PELLIWOG_BUILD_MACHINE_CXX} -std=c++17 -O1 -Wall -Wextra -Wpedantic -Werror
+    COMMAND ${PELLIWOG_BUILD_MACHINE_CXX} -std=c++17 -O1 ${PELLIWOG_WARNING_FLAGS}
             -I${_pelliwog_resource_dir}/.. ${_pelliwog_resource_dir}/GenerateDescription.cpp
             ${_pelliwog_describe_library_sources} -o ${_pelliwog_describe_command}
     DEPENDS ${_pelliwog_resource_dir}/GenerateDescription.cpp ${_pelliwog_describe_library_sources}

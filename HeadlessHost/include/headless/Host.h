@@ -55,7 +55,8 @@ struct FrameSetup {
   PF_LRect map_max_result_rect{};
   // What PF_GetPixelFormat reports; 0 means the map's real format.
   PF_PixelFormat pixel_format_override = 0;
-  bool run_render = true;  // false: stop after the pre-render pass (the data is still disposed)
+  bool run_render = true;      // false: stop after the pre-render pass (the data is still disposed)
+  bool null_out_data = false;  // true: both commands receive a null out_data
 };
 
 struct LayerCheckout {
@@ -79,6 +80,9 @@ struct FrameTrace {
   PF_Err render_err = PF_Err_NONE;
   PF_PreRenderOutput pre_render_output{};  // as the pre-render pass left it
   bool delete_func_registered = false;
+  // Locks held on the pre-render data's handle as each pass returned; -1 when it is no live handle.
+  int handle_locks_after_pre_render = -1;
+  int handle_locks_after_render = -1;
   std::vector<unsigned char> snapshot;           // the handle's bytes after pre-render, if any
   std::vector<ParamCheckout> param_checkouts;    // checkout_param calls that succeeded, in order
   std::vector<PF_ParamIndex> params_checked_in;  // checkin_param calls that succeeded, in order
@@ -103,6 +107,9 @@ class Host {
  public:
   struct Options {
     int iterate_threads = 0;  // 0: one worker per core
+    // What the registration callback answers the module; a host that refuses the registration
+    // returns an error there.
+    PF_Err registration_reply = PF_Err_NONE;
   };
 
   // Loads the module (registration included). Returns null and sets `error` on failure.
@@ -118,6 +125,8 @@ class Host {
   // --- Commands -------------------------------------------------------------------------------
   // Sends any command with fresh host records; `extra` is passed through unchanged.
   PF_Err Send(PF_Cmd cmd, void* extra = nullptr);
+  // The same with a null out_data, as a host may send a command that reports nothing back.
+  PF_Err SendWithoutOutData(PF_Cmd cmd, void* extra = nullptr);
   // Records of the last command sent from this thread (also presettable before Send: the next
   // command starts from them when `keep_records` is set).
   PF_InData& last_in_data();
@@ -134,6 +143,9 @@ class Host {
   // Index 0 is the host's own layer parameter; 1.. are what PARAMS_SETUP added, in order.
   const std::vector<PF_ParamDef>& params() const;
   void SetParamValue(PF_ParamIndex index, A_long value);
+  // What the host shows of a parameter, as a UI update would leave it: its UI flags and its name
+  // (cut to the host's 31 characters).
+  void SetParamUI(PF_ParamIndex index, PF_ParamUIFlags ui_flags, const std::string& name);
   FrameParams CurrentParams() const;
 
   // --- Rendering ------------------------------------------------------------------------------
@@ -158,6 +170,9 @@ class Host {
   void ResetCounts();
   int CallCount(const std::string& service) const;
   std::vector<std::string> CallLog() const;  // services in call order since ResetCounts
+  // Members of the host's tables that the module called though the host does not serve them
+  // ("utils.begin_sampling", "SPBasicSuite.AllocateBlock"...), in call order since loading.
+  std::vector<std::string> ForbiddenCalls() const;
   int SuitesAcquired() const;
   int SuitesReleased() const;
   int SuiteAcquisitions(const std::string& suite) const;  // by suite name, since ResetCounts

@@ -25,9 +25,10 @@ struct Registration {
 class Module {
  public:
   // Loads the module and calls PluginDataEntryFunction2, which receives `basic` as the host's
-  // basic suite. Returns null and sets `error` on failure.
+  // basic suite and a registration callback that answers `reply`. Returns null and sets `error`
+  // when the module cannot be loaded or lacks an entry point.
   static std::unique_ptr<Module> Load(const std::string& path, std::string* error,
-                                      SPBasicSuite* basic = nullptr);
+                                      SPBasicSuite* basic = nullptr, PF_Err reply = PF_Err_NONE);
   ~Module();
   Module(const Module&) = delete;
   Module& operator=(const Module&) = delete;
