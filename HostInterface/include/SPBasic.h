@@ -4,6 +4,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "A.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -11,7 +13,7 @@ extern "C" {
 typedef int32_t SPErr;
 
 // One byte on macOS, four elsewhere.
-#if defined(__APPLE__) || defined(PELLIWOG_MAC_SPELLINGS)
+#if defined(PELLIWOG_HOST_MAC_TYPES)
 typedef uint8_t SPBoolean;
 #else
 typedef int32_t SPBoolean;
