@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <vector>
@@ -29,22 +28,12 @@
 namespace {
 
 namespace sine = pelliwog::kernels::sine;
+using glibc_sine_sample::BitsOf;
 using glibc_sine_sample::Entry;
+using glibc_sine_sample::FromBits;
 
 constexpr std::uint32_t kStride = 31103;  // odd, so that the low bits vary: 4,097 per sign
 constexpr double kNearHalfway = 0x1p-17;
-
-float FromBits(std::uint32_t bits) {
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-std::uint32_t BitsOf(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 // How far `exact` lies from halfway between the two floats around it, in their spacing.
 double FromHalfway(double exact) {

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -17,7 +16,7 @@
 
 #include "GlibcSineSample.h"
 #include "SineScalar.h"
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(__x86_64__)
 #include "SineLanes.h"
 #endif
 
@@ -25,11 +24,13 @@ namespace sine_test {
 namespace {
 
 namespace sine = pelliwog::kernels::sine;
+using glibc_sine_sample::BitsOf;
+using glibc_sine_sample::FromBits;
 
 enum class Form { kScalar, kSse2, kFma };
 
 std::vector<Form> FormsOfThisProcessor() {
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(__x86_64__)
   return {Form::kScalar, Form::kSse2, Form::kFma};
 #else
   return {Form::kScalar};
@@ -48,21 +49,9 @@ std::string FormName(const testing::TestParamInfo<Form>& info) {
   return "";
 }
 
-float FromBits(std::uint32_t bits) {
-  float value;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-std::uint32_t BitsOf(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-
 // Four sines at once, as the weights take them.
 void FourSines(Form form, const float* arguments, float* sines) {
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(__x86_64__)
   if (form != Form::kScalar) {
     const __m128 y = _mm_loadu_ps(arguments);
     _mm_storeu_ps(sines, form == Form::kSse2 ? sine::FourSinesSse2(y) : sine::FourSinesFma(y));
@@ -75,7 +64,7 @@ void FourSines(Form form, const float* arguments, float* sines) {
 class SineForms : public testing::TestWithParam<Form> {
  protected:
   void SetUp() override {
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(__x86_64__)
     if (GetParam() == Form::kFma && !sine::HasFma()) {
       GTEST_SKIP() << "this processor has no AVX2 and FMA";
     }
@@ -129,7 +118,7 @@ TEST_P(SineForms, BeyondTheWeightsArgumentsGiveTheLibrarysSinf) {
 
 INSTANTIATE_TEST_SUITE_P(Kernels, SineForms, testing::ValuesIn(FormsOfThisProcessor()), FormName);
 
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(__x86_64__)
 // Each lane gives what its argument gives alone, wherever it sits among the four, whichever way
 // the others are served (computed, returned as they stand, or by the library).
 TEST(SineLanes, LanesAreIndependent) {

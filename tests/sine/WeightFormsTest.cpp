@@ -2,7 +2,7 @@
 // that x86-64 runs, bit for bit: on a dense grid of fractions and the special ones in every run,
 // on every float fraction in [0, 1] in the exhaustive run. The lane forms are held to the written
 // formula with glibc's sinf by the kernel tests, and all three sines to glibc by the sine tests.
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(__x86_64__)
 
 #include <gtest/gtest.h>
 

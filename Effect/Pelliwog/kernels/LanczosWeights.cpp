@@ -5,7 +5,7 @@
 // compiles this file for x86-64 and arm64 at once.
 #include "LanczosWeights.h"
 
-#if defined(__x86_64__) || defined(_M_X64)
+#if defined(__x86_64__)
 
 #include "LanczosTaps.h"
 
