@@ -94,6 +94,8 @@ inline std::array<float, 4> ReferenceCatmullRom(float t) {
   return w;
 }
 
+// With the C library's sinf: glibc's on Linux, where these tests run, and so the bits the module's
+// own sine gives on every platform (tests/sine holds it to them).
 inline std::array<float, 6> ReferenceLanczos(float t) {
   const float pi = 3.1415927f;
   const float third = 0.33333334f;

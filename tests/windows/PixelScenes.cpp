@@ -111,10 +111,6 @@ Scene Distort(Depth depth, A_long filter, A_long offset, A_long premultiply) {
 
 }  // namespace
 
-bool Scene::lanczos() const {
-  return depth == Depth::k32 && params.mode == kModeDistort && params.filter == kFilterLanczos6;
-}
-
 std::vector<Scene> AllScenes() {
   std::vector<Scene> scenes;
   for (Depth depth : {Depth::k8, Depth::k16, Depth::k32}) {

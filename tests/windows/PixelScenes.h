@@ -22,7 +22,6 @@ struct Scene {
   std::string name;  // also the file name of the Linux build's pixels
   headless::Depth depth;
   headless::FrameParams params;
-  bool lanczos() const;  // the float path's six-tap filter, whose weights take a sine
 };
 
 // Every mode, filter, offset and premultiply setting that the module tells apart, per depth.

@@ -1,18 +1,17 @@
-// The float side of the Lanczos weights, shared by both builds of their sines (vector or C
-// library). The six taps are computed side by side: lanes 0-3 of one register hold taps −2 … +1,
-// lanes 0-1 of a second taps +2 and +3. Every lane goes through the scalar formula's operations in
-// its order.
+// The Lanczos weights on x86-64 vector lanes, with the lane sines of SineLanes.h, in the versions
+// SSE2 and AVX2 with fused multiply-adds. The six taps are computed side by side: lanes 0-3 of one
+// register hold taps −2 … +1, lanes 0-1 of a second taps +2 and +3. Every lane goes through the
+// operations of the scalar form (LanczosScalar.h) in its order.
 #pragma once
 
 #include <emmintrin.h>
 
 #include <array>
 
-namespace pelliwog::kernels {
+#include "LanczosScalar.h"
+#include "SineLanes.h"
 
-inline constexpr float kLanczosPi = 3.14159265358979323846f;
-inline constexpr float kLanczosOneThird = 1.0f / 3.0f;  // a multiplication, never a division by 3
-inline constexpr float kLanczosCutOff = 3.0f;
+namespace pelliwog::kernels {
 
 // Four taps at distances d.
 struct TapLanes {
@@ -59,17 +58,22 @@ inline __m128 WeightsOf(const TapLanes& taps, __m128 sine_x, __m128 sine_y) {
 // The six weights from the sines of the low taps' x and y and of HighArguments, normalised.
 inline std::array<float, 6> WeightsFromSines(const SixTaps& taps, __m128 sine_low_x,
                                              __m128 sine_low_y, __m128 sine_high) {
-  alignas(16) float weights[8];
-  _mm_store_ps(weights, WeightsOf(taps.low, sine_low_x, sine_low_y));
-  _mm_store_ps(weights + 4, WeightsOf(taps.high, sine_high, _mm_movehl_ps(sine_high, sine_high)));
-  float sum = 0.0f;
-  for (int i = 0; i < 6; ++i) sum = sum + weights[i];
-  std::array<float, 6> result;
-  // One reciprocal, then six multiplications: dividing each weight by the sum rounds differently.
-  // A sum of 0, below 0 or NaN leaves the weights as they are.
-  const float scale = sum > 0.0f ? 1.0f / sum : 1.0f;
-  for (int i = 0; i < 6; ++i) result[i] = sum > 0.0f ? weights[i] * scale : weights[i];
-  return result;
+  alignas(16) float raw[8];
+  _mm_store_ps(raw, WeightsOf(taps.low, sine_low_x, sine_low_y));
+  _mm_store_ps(raw + 4, WeightsOf(taps.high, sine_high, _mm_movehl_ps(sine_high, sine_high)));
+  return Normalised(raw);
+}
+
+inline std::array<float, 6> WeightsSse2(float t) {
+  const SixTaps taps = SixTapsOf(t);
+  return WeightsFromSines(taps, sine::FourSinesSse2(taps.low.x), sine::FourSinesSse2(taps.low.y),
+                          sine::FourSinesSse2(HighArguments(taps)));
+}
+
+__attribute__((target("avx2,fma"))) inline std::array<float, 6> WeightsFma(float t) {
+  const SixTaps taps = SixTapsOf(t);
+  return WeightsFromSines(taps, sine::FourSinesFma(taps.low.x), sine::FourSinesFma(taps.low.y),
+                          sine::FourSinesFma(HighArguments(taps)));
 }
 
 }  // namespace pelliwog::kernels

@@ -6,7 +6,8 @@
 //   each operation rounded before the next, in the order the kernels write it: no fused
 //   multiply-add, no wider intermediates, no reassociation (the build sets -ffp-contract=off and
 //   forbids fast-math). Integer results depend on that order, so wherever a kernel's grouping
-//   looks arbitrary, it is deliberate. Floors give std::floor's bits; sines give sinf's.
+//   looks arbitrary, it is deliberate. Floors give std::floor's bits; the Lanczos weights' sines
+//   give glibc's sinf bits on every platform (SineScalar.h), so all platforms give the same pixels.
 //
 //   Speed comes from doing that arithmetic with less around it: a pixel's four channels, and the
 //   two axes of a position, travel together in one SSE2 register, where each lane rounds exactly

@@ -1,20 +1,9 @@
-// Single-precision sines of four arguments at once with exactly the bits of glibc's sinf (2.28
-// and later) on x86-64, for the Lanczos weights.
-//
-// glibc computes sinf in double precision. For |y| < 120 it:
-//   1. widens y to the double x;
-//   2. takes the quadrant n = ((int32)(x × 2^24 × 2/π) + 2^23) >> 24, x ÷ (π/2) rounded half up;
-//   3. reduces r = x − n × π/2;
-//   4. evaluates a sine polynomial in r for even n, a cosine polynomial for odd n, and negates the
-//      result when n & 2 (glibc negates r or the cosine coefficients instead; both polynomials are
-//      odd or even to the last bit, so the bits are the same);
-//   5. rounds the double to float.
-// Below 2^-12 it returns y itself; a NaN comes back quieted. glibc builds this twice and binds one
-// per process: with fused multiply-adds in steps 3 and 4 when the processor has FMA and AVX2,
-// with separate products and sums otherwise. The two agree on every float of magnitude up to 9.5,
-// which covers every argument of the Lanczos weights (at most 3π); the exhaustive sine test checks
-// both versions below against the platform's sinf over that whole range. So the version here is
-// chosen by what the processor can run, and arguments beyond 9.5 go to sinf itself.
+// Single-precision sines of four arguments at once on x86-64 vector lanes, with the bits of
+// glibc's sinf: the steps of SineScalar.h, in two versions, as glibc has them. With fused
+// multiply-adds in steps 3 and 4 on four doubles per AVX2 register where the processor has FMA and
+// AVX2; with separate products and sums on two doubles per SSE2 register otherwise. Both give the
+// scalar form's bits on every argument up to 9.5 (the exhaustive sine test checks all three
+// against glibc's sinf), so the version is chosen by what the processor can run.
 #pragma once
 
 #include <emmintrin.h>
@@ -23,24 +12,9 @@
 #include <cmath>
 #include <cstdint>
 
-namespace pelliwog::kernels::sine_lanes {
+#include "SineScalar.h"
 
-// glibc's constants (its __sincosf_table).
-constexpr double kTwoOverPiScaled = 0x1.45f306dc9c883p+23;  // 2/π × 2^24
-constexpr double kHalfPi = 0x1.921fb54442d18p+0;
-constexpr double kS1 = -0x1.555545995a603p-3;
-constexpr double kS2 = 0x1.1107605230bc4p-7;
-constexpr double kS3 = -0x1.994eb3774cf24p-13;
-constexpr double kC0 = 0x1.0p+0;
-constexpr double kC1 = -0x1.ffffffd0c621cp-2;
-constexpr double kC2 = 0x1.55553e1068f19p-5;
-constexpr double kC3 = -0x1.6c087e89a359dp-10;
-constexpr double kC4 = 0x1.99343027bf8c3p-16;
-
-// Magnitudes as float bit patterns.
-constexpr std::int32_t kTinyBits = 0x39800000;        // 2^-12: below it, sinf(y) is y
-constexpr std::int32_t kLanesLimitBits = 0x41180000;  // 9.5: up to here, both versions agree
-constexpr std::int32_t kInfinityBits = 0x7f800000;    // above it, the NaNs
+namespace pelliwog::kernels::sine {
 
 // How four arguments are served. A NaN needs no care: it flows through the arithmetic and comes
 // out as itself, quieted, which is what sinf returns.
@@ -55,7 +29,7 @@ inline LaneKinds Classify(__m128 y) {
       _mm_and_si128(_mm_castps_si128(y), _mm_set1_epi32(std::int32_t{0x7fffffff}));
   const __m128i beyond =
       _mm_andnot_si128(_mm_cmpgt_epi32(magnitude, _mm_set1_epi32(kInfinityBits)),
-                       _mm_cmpgt_epi32(magnitude, _mm_set1_epi32(kLanesLimitBits)));
+                       _mm_cmpgt_epi32(magnitude, _mm_set1_epi32(kComputedBits)));
   return {_mm_andnot_ps(_mm_castsi128_ps(beyond), y),
           _mm_castsi128_ps(_mm_cmplt_epi32(magnitude, _mm_set1_epi32(kTinyBits))),
           _mm_movemask_ps(_mm_castsi128_ps(beyond))};
@@ -157,4 +131,4 @@ __attribute__((target("avx2,fma"))) inline __m128 FourSinesFma(__m128 y) {
 // Whether this processor runs FourSinesFma.
 inline bool HasFma() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
 
-}  // namespace pelliwog::kernels::sine_lanes
+}  // namespace pelliwog::kernels::sine
