@@ -1,5 +1,12 @@
 // FilterImage8 and FilterImage16: bilinear distortion at 8 and 16 bits per channel. Both ignore
 // the filter setting; the other filters exist only at float depth.
+//
+// An 8 or 16-bit map bounds the source position: red and green decode to [0, 65535 × 2^-15], so
+// u lies in [−0.5, 2W) and v in [−0.5, 2H), below 2^32. Within that range the split and the
+// clamps need none of the float kernel's care for NaN, infinities and huge values.
+#include <array>
+#include <cstdint>
+
 #include "PixelFunctions.h"
 #include "PixelLanes.h"
 #include "Sampling.h"
@@ -7,17 +14,119 @@
 namespace pelliwog::kernels {
 namespace {
 
+// Every 8-bit value ÷ 255.0, the single-precision quotients, worked out by the compiler: a load in
+// place of a division on the way from the map pixel to the taps.
+constexpr std::array<float, 256> QuotientsBy255() {
+  std::array<float, 256> quotients{};
+  for (int value = 0; value < 256; ++value) quotients[value] = static_cast<float>(value) / 255.0f;
+  return quotients;
+}
+constexpr std::array<float, 256> kBy255 = QuotientsBy255();
+
 struct Depth8 {
   using Pixel = PF_Pixel;
-  // A single-precision division, not a multiplication by 1/255: the results differ.
-  static __m128 Normalise(__m128 channels) { return _mm_div_ps(channels, Broadcast(255.0f)); }
+  // u = (red ÷ 255.0) × W: the quotients in lanes 0 and 1, the sizes as they are.
+  static __m128 RedGreen(const PF_Pixel& map) {
+    return _mm_unpacklo_ps(_mm_set_ss(kBy255[map.red]), _mm_set_ss(kBy255[map.green]));
+  }
+  static __m128 Scale(__m128i size) { return _mm_cvtepi32_ps(size); }
+  static float PremultiplyFactor(const PF_Pixel& map) { return kBy255[map.alpha]; }
 };
 
 struct Depth16 {
   using Pixel = PF_Pixel16;
-  // Exactly value ÷ 32768; values above 32768 are used as they are.
-  static __m128 Normalise(__m128 channels) { return _mm_mul_ps(channels, Broadcast(0x1p-15f)); }
+  // u = (red × 2^-15) × W. Both red × 2^-15 and W × 2^-15 are exact, so red × (W × 2^-15) is the
+  // same product, rounded once: the scaling moves off the map pixel's path onto the sizes'.
+  static __m128 RedGreen(const PF_Pixel16& map) {
+    const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&map));
+    const __m128i channels = _mm_unpacklo_epi16(words, _mm_setzero_si128());
+    return _mm_cvtepi32_ps(_mm_shuffle_epi32(channels, _MM_SHUFFLE(2, 1, 2, 1)));
+  }
+  static __m128 Scale(__m128i size) {
+    return _mm_mul_ps(_mm_cvtepi32_ps(size), _mm_setr_ps(0x1p-15f, 0x1p-15f, 0.0f, 0.0f));
+  }
+  static float PremultiplyFactor(const PF_Pixel16& map) {
+    return static_cast<float>(map.alpha) * 0x1p-15f;
+  }
 };
+
+// floor(u) and floor(v) as int32 in lanes 0 and 1, and u − floor(u), v − floor(v), for positions in
+// [−0.5, 2^32). Truncation is the floor but on [−0.5, 0), where it is one less. From 2^31 on the
+// truncation gives INT32_MIN, taken as "beyond every tap" by the clamps below; the fraction there
+// is 0, as it is for every float from 2^23 on.
+struct BoundedSplit {
+  __m128i whole;
+  __m128 fraction;
+};
+
+inline BoundedSplit SplitBounded(__m128 uv) {
+  const __m128i below_zero = _mm_castps_si128(_mm_cmplt_ps(uv, _mm_setzero_ps()));
+  const __m128i whole = _mm_add_epi32(_mm_cvttps_epi32(uv), below_zero);
+  const __m128 in_int32 = _mm_cmplt_ps(uv, _mm_setr_ps(0x1p31f, 0x1p31f, 0.0f, 0.0f));
+  return {whole, _mm_and_ps(_mm_sub_ps(uv, _mm_cvtepi32_ps(whole)), in_int32)};
+}
+
+// The two taps of one axis, clamp(floor, 0, size − 1) and clamp(floor + 1, 0, size − 1), from
+// next = floor + 1 taken unsigned: −1 + 1 is 0, and INT32_MIN + 1 lies above every size.
+struct TapPair {
+  std::uint32_t first;
+  std::uint32_t second;
+};
+
+inline TapPair ClampedPair(std::uint32_t next, A_long size) {
+  const auto n = static_cast<std::uint32_t>(size);
+  const std::uint32_t up_to_size = next < n ? next : n;
+  return {up_to_size - (up_to_size != 0), next < n - 1 ? next : n - 1};
+}
+
+template <typename Pixel>
+inline const Pixel* StoredRowFromTop(const char* top_row, std::uint32_t source_row,
+                                     std::ptrdiff_t rowbytes) {
+  return reinterpret_cast<const Pixel*>(top_row -
+                                        static_cast<std::ptrdiff_t>(source_row) * rowbytes);
+}
+
+template <typename Depth, bool kPremultiply>
+[[gnu::always_inline]] inline void Bilinear(const RenderInfo* info, A_long x, A_long y,
+                                            typename Depth::Pixel* out) {
+  using Pixel = typename Depth::Pixel;
+  const Pixel& map = PixelAt<Pixel>(*info->map_world, x, y);
+  const PF_EffectWorld& input = *info->input_world;
+
+  const __m128 uv =
+      SourcePosition(Depth::RedGreen(map), Depth::Scale(SizeLanes(input)), info->offset);
+  const BoundedSplit split = SplitBounded(uv);
+
+  const auto wholes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(split.whole));
+  const TapPair columns = ClampedPair(static_cast<std::uint32_t>(wholes) + 1u, input.width);
+  const TapPair rows = ClampedPair(static_cast<std::uint32_t>(wholes >> 32) + 1u, input.height);
+  // Source rows count from the bottom: source row j is stored row H − 1 − j.
+  const char* top_row = reinterpret_cast<const char*>(RowOf<Pixel>(input, input.height - 1));
+  const Pixel* r0 = StoredRowFromTop<Pixel>(top_row, rows.first, input.rowbytes);
+  const Pixel* r1 = StoredRowFromTop<Pixel>(top_row, rows.second, input.rowbytes);
+
+  // w00 = a × b, w10 = a × fu, w01 = b × fv, w11 = fv × fu, with a = 1 − fv and b = 1 − fu, each
+  // in every lane.
+  const __m128 fu = BroadcastLane<0>(split.fraction);
+  const __m128 fv = BroadcastLane<1>(split.fraction);
+  const __m128 complements = _mm_sub_ps(_mm_setr_ps(1.0f, 1.0f, 0.0f, 0.0f), split.fraction);
+  const __m128 b = BroadcastLane<0>(complements);
+  const __m128 a = BroadcastLane<1>(complements);
+  // Row r0's two taps first, then the P01 term, then the P11 term.
+  const PixelLanes sum = ((LanesOf(r0[columns.first]) * _mm_mul_ps(a, b) +
+                           LanesOf(r0[columns.second]) * _mm_mul_ps(a, fu)) +
+                          LanesOf(r1[columns.first]) * _mm_mul_ps(b, fv)) +
+                         LanesOf(r1[columns.second]) * _mm_mul_ps(fv, fu);
+
+  // Every sum is finite and below 65535 × (65535 × 2^-15) < 2^17, whatever the 16-bit input and
+  // premultiply factor, so truncating it to int32 is always defined.
+  if (kPremultiply) {
+    StoreTruncated(sum * Depth::PremultiplyFactor(map), out);
+    out->alpha = map.alpha;
+  } else {
+    StoreTruncated(sum, out);
+  }
+}
 
 template <typename Depth>
 PF_Err DistortBilinear(void* refcon, A_long x, A_long y, typename Depth::Pixel* out) {
@@ -26,44 +135,10 @@ PF_Err DistortBilinear(void* refcon, A_long x, A_long y, typename Depth::Pixel* 
   if (info == nullptr) return PF_Err_NONE;
   if (!CanDistort(*info, x, y)) {
     *out = Pixel{};
-    return PF_Err_NONE;
-  }
-  const Pixel map = PixelAt<Pixel>(*info->map_world, x, y);
-  const PF_EffectWorld& input = *info->input_world;
-
-  // All four channels normalised at once: red and green give the position, alpha the premultiply
-  // factor.
-  const __m128 normalised = Depth::Normalise(LanesOf(map).v);
-  const SourceSplit split =
-      SplitPosition(SourcePositionOf(normalised, SizeLanes(input), info->offset));
-
-  const TapBase base = HeldBase<0, 1>(split.whole, SizeLanes(input));
-  const A_long c0 = ClampColumn(base.column, input);
-  const A_long c1 = ClampColumn(base.column + 1, input);
-  const Pixel* r0 = RowOf<Pixel>(input, ClampStoredRow(base.row, input));
-  const Pixel* r1 = RowOf<Pixel>(input, ClampStoredRow(base.row + 1, input));
-
-  // The four weights w00 = a × b, w10 = a × fu, w01 = b × fv and w11 = fv × fu (a = 1 − fv,
-  // b = 1 − fu) as one product (a, a, fv, fv) × (b, fu, b, fu).
-  const __m128 fractions = split.fraction;                            // fu, fv, fu, fv
-  const __m128 complements = _mm_sub_ps(Broadcast(1.0f), fractions);  // b, a, b, a
-  const __m128 b_fu = _mm_unpacklo_ps(complements, fractions);        // b, fu, a, fv
-  const __m128 weights = _mm_mul_ps(_mm_shuffle_ps(complements, fractions, _MM_SHUFFLE(1, 1, 1, 1)),
-                                    _mm_shuffle_ps(b_fu, b_fu, _MM_SHUFFLE(1, 0, 1, 0)));
-  // Row r0's two taps first, then the P01 term, then the P11 term.
-  const PixelLanes sum =
-      ((LanesOf(r0[c0]) * BroadcastLane<0>(weights) + LanesOf(r0[c1]) * BroadcastLane<1>(weights)) +
-       LanesOf(r1[c0]) * BroadcastLane<2>(weights)) +
-      LanesOf(r1[c1]) * BroadcastLane<3>(weights);
-
-  // Every sum is finite and below 65535 × (65535 × 2^-15) < 2^17, whatever the 16-bit input and
-  // premultiply factor, so truncating it to int32 is always defined.
-  if (info->premultiply != 0) {
-    const __m128 alpha = BroadcastLane<0>(normalised);
-    StoreTruncated(sum * alpha, out);
-    out->alpha = map.alpha;
+  } else if (info->premultiply != 0) {
+    Bilinear<Depth, true>(info, x, y, out);
   } else {
-    StoreTruncated(sum, out);
+    Bilinear<Depth, false>(info, x, y, out);
   }
   return PF_Err_NONE;
 }
