@@ -1,42 +1,38 @@
 // FilterImage8 and FilterImage16: bilinear distortion at 8 and 16 bits per channel. Both ignore
 // the filter setting; the other filters exist only at float depth.
 //
-// An 8 or 16-bit map bounds the source position: red and green decode to [0, 65535 × 2^-15], so
-// u lies in [−0.5, 2W) and v in [−0.5, 2H), below 2^32. Within that range the split and the
-// clamps need none of the float kernel's care for NaN, infinities and huge values.
-#include <array>
+// An 8 or 16-bit map bounds the source position: red and green decode to [0, 65535 × 2^-15], so u
+// lies in [−0.5, 2W) and v in [−0.5, 2H), below 2^32. Within those bounds the floor, the fraction
+// and the clamps take a few integer steps, where the float kernel must be ready for NaN, infinities
+// and any magnitude.
+#include <cstddef>
 #include <cstdint>
 
 #include "PixelFunctions.h"
 #include "PixelLanes.h"
+#include "QuotientsBy255.h"
 #include "Sampling.h"
 
 namespace pelliwog::kernels {
 namespace {
 
-// Every 8-bit value ÷ 255.0, the single-precision quotients, worked out by the compiler: a load in
-// place of a division on the way from the map pixel to the taps.
-constexpr std::array<float, 256> QuotientsBy255() {
-  std::array<float, 256> quotients{};
-  for (int value = 0; value < 256; ++value) quotients[value] = static_cast<float>(value) / 255.0f;
-  return quotients;
-}
-constexpr std::array<float, 256> kBy255 = QuotientsBy255();
-
+// What the depths decode differently. Red and green come in lanes 0 and 1, to be multiplied by the
+// scale into u and v.
 struct Depth8 {
   using Pixel = PF_Pixel;
-  // u = (red ÷ 255.0) × W: the quotients in lanes 0 and 1, the sizes as they are.
+  // u = (red ÷ 255.0) × W.
   static __m128 RedGreen(const PF_Pixel& map) {
-    return _mm_unpacklo_ps(_mm_set_ss(kBy255[map.red]), _mm_set_ss(kBy255[map.green]));
+    return _mm_unpacklo_ps(_mm_set_ss(kQuotientsBy255[map.red]),
+                           _mm_set_ss(kQuotientsBy255[map.green]));
   }
   static __m128 Scale(__m128i size) { return _mm_cvtepi32_ps(size); }
-  static float PremultiplyFactor(const PF_Pixel& map) { return kBy255[map.alpha]; }
+  static float PremultiplyFactor(const PF_Pixel& map) { return kQuotientsBy255[map.alpha]; }
 };
 
 struct Depth16 {
   using Pixel = PF_Pixel16;
-  // u = (red × 2^-15) × W. Both red × 2^-15 and W × 2^-15 are exact, so red × (W × 2^-15) is the
-  // same product, rounded once: the scaling moves off the map pixel's path onto the sizes'.
+  // u = (red × 2^-15) × W, computed as red × (W × 2^-15): both scalings by 2^-15 are exact, so the
+  // product is the same and is rounded once, and the scaling leaves the map pixel's path.
   static __m128 RedGreen(const PF_Pixel16& map) {
     const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&map));
     const __m128i channels = _mm_unpacklo_epi16(words, _mm_setzero_si128());
@@ -50,73 +46,72 @@ struct Depth16 {
   }
 };
 
-// floor(u) and floor(v) as int32 in lanes 0 and 1, and u − floor(u), v − floor(v), for positions in
-// [−0.5, 2^32). Truncation is the floor but on [−0.5, 0), where it is one less. From 2^31 on the
-// truncation gives INT32_MIN, taken as "beyond every tap" by the clamps below; the fraction there
-// is 0, as it is for every float from 2^23 on.
+// floor(u) and floor(v) as int32 in lanes 0 and 1, and the fractions u − floor(u), v − floor(v),
+// for u and v in [−0.5, 2^32). Truncation is the floor except on [−0.5, 0), where the floor is −1.
+// From 2^31 on, truncation gives INT32_MIN, which the clamps take as lying past every tap; the
+// fraction there is 0, as it is for every float from 2^23 on.
 struct BoundedSplit {
   __m128i whole;
   __m128 fraction;
 };
 
-inline BoundedSplit SplitBounded(__m128 uv) {
-  const __m128i below_zero = _mm_castps_si128(_mm_cmplt_ps(uv, _mm_setzero_ps()));
-  const __m128i whole = _mm_add_epi32(_mm_cvttps_epi32(uv), below_zero);
-  const __m128 in_int32 = _mm_cmplt_ps(uv, _mm_setr_ps(0x1p31f, 0x1p31f, 0.0f, 0.0f));
-  return {whole, _mm_and_ps(_mm_sub_ps(uv, _mm_cvtepi32_ps(whole)), in_int32)};
+BoundedSplit SplitBounded(__m128 uv) {
+  const __m128i minus_one_below_zero = _mm_castps_si128(_mm_cmplt_ps(uv, _mm_setzero_ps()));
+  const __m128i whole = _mm_add_epi32(_mm_cvttps_epi32(uv), minus_one_below_zero);
+  const __m128 below_2_31 = _mm_cmplt_ps(uv, _mm_setr_ps(0x1p31f, 0x1p31f, 0.0f, 0.0f));
+  return {whole, _mm_and_ps(_mm_sub_ps(uv, _mm_cvtepi32_ps(whole)), below_2_31)};
 }
 
-// The two taps of one axis, clamp(floor, 0, size − 1) and clamp(floor + 1, 0, size − 1), from
-// next = floor + 1 taken unsigned: −1 + 1 is 0, and INT32_MIN + 1 lies above every size.
+// The two taps of an axis, clamp(floor, 0, size − 1) and clamp(floor + 1, 0, size − 1), both from
+// next = floor + 1 compared unsigned: −1 + 1 is 0, and INT32_MIN + 1 lies above every size.
 struct TapPair {
   std::uint32_t first;
   std::uint32_t second;
 };
 
-inline TapPair ClampedPair(std::uint32_t next, A_long size) {
+TapPair ClampedTaps(std::uint32_t next, A_long size) {
   const auto n = static_cast<std::uint32_t>(size);
-  const std::uint32_t up_to_size = next < n ? next : n;
-  return {up_to_size - (up_to_size != 0), next < n - 1 ? next : n - 1};
+  const std::uint32_t up_to_n = next < n ? next : n;
+  return {up_to_n - (up_to_n != 0), next < n - 1 ? next : n - 1};
 }
 
+// Source rows count from the bottom: source row j is stored row H − 1 − j, j rows above source
+// row 0.
 template <typename Pixel>
-inline const Pixel* StoredRowFromTop(const char* top_row, std::uint32_t source_row,
-                                     std::ptrdiff_t rowbytes) {
-  return reinterpret_cast<const Pixel*>(top_row -
-                                        static_cast<std::ptrdiff_t>(source_row) * rowbytes);
+const Pixel* SourceRow(const char* source_row_0, std::uint32_t j, std::ptrdiff_t rowbytes) {
+  return reinterpret_cast<const Pixel*>(source_row_0 - static_cast<std::ptrdiff_t>(j) * rowbytes);
 }
 
+// The premultiply choice is a template argument, made once before the arithmetic, so that the
+// path without it keeps nothing of the map pixel to the end.
 template <typename Depth, bool kPremultiply>
-[[gnu::always_inline]] inline void Bilinear(const RenderInfo* info, A_long x, A_long y,
+[[gnu::always_inline]] inline void Bilinear(const RenderInfo& info, A_long x, A_long y,
                                             typename Depth::Pixel* out) {
   using Pixel = typename Depth::Pixel;
-  const Pixel& map = PixelAt<Pixel>(*info->map_world, x, y);
-  const PF_EffectWorld& input = *info->input_world;
+  const Pixel& map = PixelAt<Pixel>(*info.map_world, x, y);
+  const PF_EffectWorld& input = *info.input_world;
 
-  const __m128 uv =
-      SourcePosition(Depth::RedGreen(map), Depth::Scale(SizeLanes(input)), info->offset);
-  const BoundedSplit split = SplitBounded(uv);
-
+  const BoundedSplit split = SplitBounded(
+      SourcePosition(Depth::RedGreen(map), Depth::Scale(SizeLanes(input)), info.offset));
   const auto wholes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(split.whole));
-  const TapPair columns = ClampedPair(static_cast<std::uint32_t>(wholes) + 1u, input.width);
-  const TapPair rows = ClampedPair(static_cast<std::uint32_t>(wholes >> 32) + 1u, input.height);
-  // Source rows count from the bottom: source row j is stored row H − 1 − j.
-  const char* top_row = reinterpret_cast<const char*>(RowOf<Pixel>(input, input.height - 1));
-  const Pixel* r0 = StoredRowFromTop<Pixel>(top_row, rows.first, input.rowbytes);
-  const Pixel* r1 = StoredRowFromTop<Pixel>(top_row, rows.second, input.rowbytes);
+  const TapPair c = ClampedTaps(static_cast<std::uint32_t>(wholes) + 1u, input.width);
+  const TapPair j = ClampedTaps(static_cast<std::uint32_t>(wholes >> 32) + 1u, input.height);
+  const char* source_row_0 = reinterpret_cast<const char*>(RowOf<Pixel>(input, input.height - 1));
+  const Pixel* r0 = SourceRow<Pixel>(source_row_0, j.first, input.rowbytes);
+  const Pixel* r1 = SourceRow<Pixel>(source_row_0, j.second, input.rowbytes);
 
   // w00 = a × b, w10 = a × fu, w01 = b × fv, w11 = fv × fu, with a = 1 − fv and b = 1 − fu, each
-  // in every lane.
+  // weight in every lane.
   const __m128 fu = BroadcastLane<0>(split.fraction);
   const __m128 fv = BroadcastLane<1>(split.fraction);
   const __m128 complements = _mm_sub_ps(_mm_setr_ps(1.0f, 1.0f, 0.0f, 0.0f), split.fraction);
   const __m128 b = BroadcastLane<0>(complements);
   const __m128 a = BroadcastLane<1>(complements);
   // Row r0's two taps first, then the P01 term, then the P11 term.
-  const PixelLanes sum = ((LanesOf(r0[columns.first]) * _mm_mul_ps(a, b) +
-                           LanesOf(r0[columns.second]) * _mm_mul_ps(a, fu)) +
-                          LanesOf(r1[columns.first]) * _mm_mul_ps(b, fv)) +
-                         LanesOf(r1[columns.second]) * _mm_mul_ps(fv, fu);
+  const PixelLanes sum =
+      ((LanesOf(r0[c.first]) * _mm_mul_ps(a, b) + LanesOf(r0[c.second]) * _mm_mul_ps(a, fu)) +
+       LanesOf(r1[c.first]) * _mm_mul_ps(b, fv)) +
+      LanesOf(r1[c.second]) * _mm_mul_ps(fv, fu);
 
   // Every sum is finite and below 65535 × (65535 × 2^-15) < 2^17, whatever the 16-bit input and
   // premultiply factor, so truncating it to int32 is always defined.
@@ -130,15 +125,14 @@ template <typename Depth, bool kPremultiply>
 
 template <typename Depth>
 PF_Err DistortBilinear(void* refcon, A_long x, A_long y, typename Depth::Pixel* out) {
-  using Pixel = typename Depth::Pixel;
   const auto* info = static_cast<const RenderInfo*>(refcon);
   if (info == nullptr) return PF_Err_NONE;
   if (!CanDistort(*info, x, y)) {
-    *out = Pixel{};
+    *out = typename Depth::Pixel{};
   } else if (info->premultiply != 0) {
-    Bilinear<Depth, true>(info, x, y, out);
+    Bilinear<Depth, true>(*info, x, y, out);
   } else {
-    Bilinear<Depth, false>(info, x, y, out);
+    Bilinear<Depth, false>(*info, x, y, out);
   }
   return PF_Err_NONE;
 }
