@@ -114,7 +114,10 @@ template <typename Depth, bool kPremultiply>
       LanesOf(r1[c.second]) * _mm_mul_ps(fv, fu);
 
   // Every sum is finite and below 65535 × (65535 × 2^-15) < 2^17, whatever the 16-bit input and
-  // premultiply factor, so truncating it to int32 is always defined.
+  // premultiply factor, so truncating it to int32 is always defined. At 8 bits it lies in
+  // [0, 256), as the 8-bit store requires: no term is negative, a + fv and b + fu exceed 1 by
+  // 2^-25 at most, and rounding the weights, the products and the sums adds less than 2^-21 more,
+  // so a sum stays below 255 × (1 + 2^-21) < 255.001; the premultiply factor is at most 1.
   if (kPremultiply) {
     StoreTruncated(sum * Depth::PremultiplyFactor(map), out);
     out->alpha = map.alpha;

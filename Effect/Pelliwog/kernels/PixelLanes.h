@@ -40,10 +40,11 @@ inline void Store(const PixelLanes& lanes, PF_PixelFloat* out) {
 }
 
 // Each lane truncated toward zero to a signed 32-bit integer, of which the channel keeps the low
-// 8 or 16 bits. Callers pass only finite values within the int32 range.
+// 8 or 16 bits. Callers pass only finite values within the int32 range; at 8 bits, only values in
+// [0, 256), whose truncations the saturating packs keep as they are.
 inline void StoreTruncated(const PixelLanes& lanes, PF_Pixel* out) {
-  const __m128i low_bytes = _mm_and_si128(_mm_cvttps_epi32(lanes.v), _mm_set1_epi32(0xFF));
-  const __m128i words = _mm_packs_epi32(low_bytes, low_bytes);
+  const __m128i truncated = _mm_cvttps_epi32(lanes.v);
+  const __m128i words = _mm_packs_epi32(truncated, truncated);
   const std::int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
   std::memcpy(out, &bytes, sizeof bytes);
 }
