@@ -16,6 +16,19 @@
 namespace pelliwog::kernels {
 namespace {
 
+// The two taps of an axis, clamp(floor, 0, size − 1) and clamp(floor + 1, 0, size − 1), both from
+// next = floor + 1 compared unsigned: −1 + 1 is 0, and INT32_MIN + 1 lies above every size.
+struct TapPair {
+  std::uint32_t first;
+  std::uint32_t second;
+};
+
+TapPair ClampedTaps(std::uint32_t next, A_long size) {
+  const auto n = static_cast<std::uint32_t>(size);
+  const std::uint32_t up_to_n = next < n ? next : n;
+  return {up_to_n - (up_to_n != 0), next < n - 1 ? next : n - 1};
+}
+
 // What the depths decode differently. Red and green come in lanes 0 and 1, to be multiplied by the
 // scale into u and v.
 struct Depth8 {
@@ -62,24 +75,31 @@ BoundedSplit SplitBounded(__m128 uv) {
   return {whole, _mm_and_ps(_mm_sub_ps(uv, _mm_cvtepi32_ps(whole)), below_2_31)};
 }
 
-// The two taps of an axis, clamp(floor, 0, size − 1) and clamp(floor + 1, 0, size − 1), both from
-// next = floor + 1 compared unsigned: −1 + 1 is 0, and INT32_MIN + 1 lies above every size.
-struct TapPair {
-  std::uint32_t first;
-  std::uint32_t second;
-};
-
-TapPair ClampedTaps(std::uint32_t next, A_long size) {
-  const auto n = static_cast<std::uint32_t>(size);
-  const std::uint32_t up_to_n = next < n ? next : n;
-  return {up_to_n - (up_to_n != 0), next < n - 1 ? next : n - 1};
-}
-
 // Source rows count from the bottom: source row j is stored row H − 1 − j, j rows above source
 // row 0.
 template <typename Pixel>
 const Pixel* SourceRow(const char* source_row_0, std::uint32_t j, std::ptrdiff_t rowbytes) {
   return reinterpret_cast<const Pixel*>(source_row_0 - static_cast<std::ptrdiff_t>(j) * rowbytes);
+}
+
+// The taps of rows r0 and r1, each row's two side by side in one register.
+struct TapRows {
+  __m128i r0;
+  __m128i r1;
+};
+
+// Inside the row, columns c0 = floor(u) and c1 = c0 + 1 are neighbours: one load brings both taps
+// of a row. At an edge both taps clamp to the same column, whose pixel serves twice.
+template <typename Pixel>
+[[gnu::always_inline]] inline TapRows ReadTapRows(const Pixel* r0, const Pixel* r1,
+                                                  std::uint32_t next_column, A_long width) {
+  using Pair = PixelPair<Pixel>;
+  const std::uint32_t c0 = next_column - 1;  // floor(u); −1 and INT32_MIN, unsigned, lie above
+  if (__builtin_expect(c0 < static_cast<std::uint32_t>(width) - 1, 1)) {
+    return {Pair::Neighbours(r0 + c0), Pair::Neighbours(r1 + c0)};
+  }
+  const std::uint32_t edge = ClampedTaps(next_column, width).first;
+  return {Pair::Twice(r0 + edge), Pair::Twice(r1 + edge)};
 }
 
 // The premultiply choice is a template argument, made once before the arithmetic, so that the
@@ -94,7 +114,6 @@ template <typename Depth, bool kPremultiply>
   const BoundedSplit split = SplitBounded(
       SourcePosition(Depth::RedGreen(map), Depth::Scale(SizeLanes(input)), info.offset));
   const auto wholes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(split.whole));
-  const TapPair c = ClampedTaps(static_cast<std::uint32_t>(wholes) + 1u, input.width);
   const TapPair j = ClampedTaps(static_cast<std::uint32_t>(wholes >> 32) + 1u, input.height);
   const char* source_row_0 = reinterpret_cast<const char*>(RowOf<Pixel>(input, input.height - 1));
   const Pixel* r0 = SourceRow<Pixel>(source_row_0, j.first, input.rowbytes);
@@ -107,11 +126,13 @@ template <typename Depth, bool kPremultiply>
   const __m128 complements = _mm_sub_ps(_mm_setr_ps(1.0f, 1.0f, 0.0f, 0.0f), split.fraction);
   const __m128 b = BroadcastLane<0>(complements);
   const __m128 a = BroadcastLane<1>(complements);
+  const TapRows rows = ReadTapRows(r0, r1, static_cast<std::uint32_t>(wholes) + 1u, input.width);
+  const LanesOfTwo p0 = PixelPair<Pixel>::Lanes(rows.r0);  // P00, P10
+  const LanesOfTwo p1 = PixelPair<Pixel>::Lanes(rows.r1);  // P01, P11
   // Row r0's two taps first, then the P01 term, then the P11 term.
-  const PixelLanes sum =
-      ((LanesOf(r0[c.first]) * _mm_mul_ps(a, b) + LanesOf(r0[c.second]) * _mm_mul_ps(a, fu)) +
-       LanesOf(r1[c.first]) * _mm_mul_ps(b, fv)) +
-      LanesOf(r1[c.second]) * _mm_mul_ps(fv, fu);
+  const PixelLanes sum = ((p0.first * _mm_mul_ps(a, b) + p0.second * _mm_mul_ps(a, fu)) +
+                          p1.first * _mm_mul_ps(b, fv)) +
+                         p1.second * _mm_mul_ps(fv, fu);
 
   // Every sum is finite and below 65535 × (65535 × 2^-15) < 2^17, whatever the 16-bit input and
   // premultiply factor, so truncating it to int32 is always defined. At 8 bits it lies in
