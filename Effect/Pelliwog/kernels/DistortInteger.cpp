@@ -7,6 +7,7 @@
 // and any magnitude.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "PixelFunctions.h"
 #include "PixelLanes.h"
@@ -47,9 +48,9 @@ struct Depth16 {
   // u = (red × 2^-15) × W, computed as red × (W × 2^-15): both scalings by 2^-15 are exact, so the
   // product is the same and is rounded once, and the scaling leaves the map pixel's path.
   static __m128 RedGreen(const PF_Pixel16& map) {
-    const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&map));
-    const __m128i channels = _mm_unpacklo_epi16(words, _mm_setzero_si128());
-    return _mm_cvtepi32_ps(_mm_shuffle_epi32(channels, _MM_SHUFFLE(2, 1, 2, 1)));
+    std::int32_t red_green;  // the two middle channels, side by side
+    std::memcpy(&red_green, &map.red, sizeof red_green);
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_cvtsi32_si128(red_green), _mm_setzero_si128()));
   }
   static __m128 Scale(__m128i size) {
     return _mm_mul_ps(_mm_cvtepi32_ps(size), _mm_setr_ps(0x1p-15f, 0x1p-15f, 0.0f, 0.0f));
