@@ -17,15 +17,16 @@
 namespace pelliwog::kernels {
 namespace {
 
-// The two taps of an axis, clamp(floor, 0, size − 1) and clamp(floor + 1, 0, size − 1), both from
-// next = floor + 1 compared unsigned: −1 + 1 is 0, and INT32_MIN + 1 lies above every size.
+// The two taps of an axis, clamp(floor, 0, size − 1) and clamp(floor + 1, 0, size − 1), with the
+// floor taken unsigned: −1 + 1 wraps to 0, and INT32_MIN + 1 lies above every size.
 struct TapPair {
   std::uint32_t first;
   std::uint32_t second;
 };
 
-TapPair ClampedTaps(std::uint32_t next, A_long size) {
+TapPair ClampedTaps(std::uint32_t floor, A_long size) {
   const auto n = static_cast<std::uint32_t>(size);
+  const std::uint32_t next = floor + 1;
   const std::uint32_t up_to_n = next < n ? next : n;
   return {up_to_n - (up_to_n != 0), next < n - 1 ? next : n - 1};
 }
@@ -83,24 +84,35 @@ const Pixel* SourceRow(const char* source_row_0, std::uint32_t j, std::ptrdiff_t
   return reinterpret_cast<const Pixel*>(source_row_0 - static_cast<std::ptrdiff_t>(j) * rowbytes);
 }
 
-// The taps of rows r0 and r1, each row's two side by side in one register.
+// The taps of rows r0 and r1, each row's two side by side in one register: P00 and P10, P01 and
+// P11.
 struct TapRows {
   __m128i r0;
   __m128i r1;
 };
 
-// Inside the row, columns c0 = floor(u) and c1 = c0 + 1 are neighbours: one load brings both taps
-// of a row. At an edge both taps clamp to the same column, whose pixel serves twice.
+// Inside the input, where 0 ≤ floor(u) < W − 1 and 0 ≤ floor(v) < H − 1, the two taps of a row are
+// neighbours, read with one load, and row r1 lies one row above r0. At an edge each axis clamps by
+// itself: a clamped column's pixel serves twice, a clamped row serves as both rows. The floors
+// come unsigned, −1 and INT32_MIN lying above every size.
 template <typename Pixel>
-[[gnu::always_inline]] inline TapRows ReadTapRows(const Pixel* r0, const Pixel* r1,
-                                                  std::uint32_t next_column, A_long width) {
+[[gnu::always_inline]] inline TapRows ReadTaps(const PF_EffectWorld& input, std::uint32_t floor_u,
+                                               std::uint32_t floor_v) {
   using Pair = PixelPair<Pixel>;
-  const std::uint32_t c0 = next_column - 1;  // floor(u); −1 and INT32_MIN, unsigned, lie above
-  if (__builtin_expect(c0 < static_cast<std::uint32_t>(width) - 1, 1)) {
-    return {Pair::Neighbours(r0 + c0), Pair::Neighbours(r1 + c0)};
+  const char* source_row_0 = reinterpret_cast<const char*>(RowOf<Pixel>(input, input.height - 1));
+  const bool columns_inside = floor_u < static_cast<std::uint32_t>(input.width) - 1;
+  if (__builtin_expect(columns_inside && floor_v < static_cast<std::uint32_t>(input.height) - 1,
+                       1)) {
+    const Pixel* r0 = SourceRow<Pixel>(source_row_0, floor_v, input.rowbytes);
+    const Pixel* r1 = SourceRow<Pixel>(reinterpret_cast<const char*>(r0), 1, input.rowbytes);
+    return {Pair::Neighbours(r0 + floor_u), Pair::Neighbours(r1 + floor_u)};
   }
-  const std::uint32_t edge = ClampedTaps(next_column, width).first;
-  return {Pair::Twice(r0 + edge), Pair::Twice(r1 + edge)};
+  const TapPair rows = ClampedTaps(floor_v, input.height);
+  const Pixel* r0 = SourceRow<Pixel>(source_row_0, rows.first, input.rowbytes);
+  const Pixel* r1 = SourceRow<Pixel>(source_row_0, rows.second, input.rowbytes);
+  if (columns_inside) return {Pair::Neighbours(r0 + floor_u), Pair::Neighbours(r1 + floor_u)};
+  const std::uint32_t column = ClampedTaps(floor_u, input.width).first;
+  return {Pair::Twice(r0 + column), Pair::Twice(r1 + column)};
 }
 
 // The premultiply choice is a template argument, made once before the arithmetic, so that the
@@ -114,11 +126,9 @@ template <typename Depth, bool kPremultiply>
 
   const BoundedSplit split = SplitBounded(
       SourcePosition(Depth::RedGreen(map), Depth::Scale(SizeLanes(input)), info.offset));
-  const auto wholes = static_cast<std::uint64_t>(_mm_cvtsi128_si64(split.whole));
-  const TapPair j = ClampedTaps(static_cast<std::uint32_t>(wholes >> 32) + 1u, input.height);
-  const char* source_row_0 = reinterpret_cast<const char*>(RowOf<Pixel>(input, input.height - 1));
-  const Pixel* r0 = SourceRow<Pixel>(source_row_0, j.first, input.rowbytes);
-  const Pixel* r1 = SourceRow<Pixel>(source_row_0, j.second, input.rowbytes);
+  const auto floors = static_cast<std::uint64_t>(_mm_cvtsi128_si64(split.whole));
+  const TapRows rows = ReadTaps<Pixel>(input, static_cast<std::uint32_t>(floors),
+                                       static_cast<std::uint32_t>(floors >> 32));
 
   // w00 = a × b, w10 = a × fu, w01 = b × fv, w11 = fv × fu, with a = 1 − fv and b = 1 − fu, each
   // weight in every lane.
@@ -127,7 +137,6 @@ template <typename Depth, bool kPremultiply>
   const __m128 complements = _mm_sub_ps(_mm_setr_ps(1.0f, 1.0f, 0.0f, 0.0f), split.fraction);
   const __m128 b = BroadcastLane<0>(complements);
   const __m128 a = BroadcastLane<1>(complements);
-  const TapRows rows = ReadTapRows(r0, r1, static_cast<std::uint32_t>(wholes) + 1u, input.width);
   const LanesOfTwo p0 = PixelPair<Pixel>::Lanes(rows.r0);  // P00, P10
   const LanesOfTwo p1 = PixelPair<Pixel>::Lanes(rows.r1);  // P01, P11
   // Row r0's two taps first, then the P01 term, then the P11 term.
