@@ -1,12 +1,18 @@
-// FilterImage8 and FilterImage16: truncation, edge clamping, the vertical flip, premultiply, and
-// bilinear sums bit-exact against the written formula.
+// FilterImage8 and FilterImage16: truncation, edge clamping, the vertical flip, premultiply,
+// bilinear sums bit-exact against the written formula, the 8-bit map quotients, and inputs as wide
+// or as high as a world can be.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <array>
+#include <climits>
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "PixelFunctions.h"
+#include "QuotientsBy255.h"
 #include "ReferenceFormulas.h"
 #include "TestWorld.h"
 
@@ -261,6 +267,111 @@ TEST(IntegerDistort, IgnoresFilterModeMapBlueAndInPixel) {
   FilterImage8(&info, 0, 0, &garbage_in, &from_garbage);
   EXPECT_TRUE(SameBits(from_null, from_garbage));
 }
+
+// ---- The 8-bit map decode ------------------------------------------------------------------
+
+TEST(IntegerDistort, MapQuotientsAreTheSinglePrecisionDivisionBy255) {
+  for (int value = 0; value < 256; ++value) {
+    volatile float numerator = static_cast<float>(value);  // divided here, at run time
+    const float quotient = numerator / 255.0f;
+    const float decoded = pelliwog::kernels::kQuotientsBy255[static_cast<std::size_t>(value)];
+    EXPECT_EQ(std::memcmp(&decoded, &quotient, sizeof(float)), 0)
+        << value << ": " << decoded << " against " << quotient;
+  }
+}
+
+// ---- Inputs 2^31 − 1 pixels across or high ---------------------------------------------------
+
+// One row or one column of pixels over reserved address space: only the pages written or read
+// take memory, a few of them however long the world. A single row needs no row stride, and a
+// single column's rows lie one pixel apart.
+template <typename Pixel>
+class ReservedLine {
+ public:
+  ReservedLine(A_long width, A_long height)
+      : bytes_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sizeof(Pixel)) {
+    void* memory = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) return;
+    world_.data = static_cast<PF_PixelPtr>(memory);
+    world_.rowbytes = static_cast<A_long>(sizeof(Pixel));
+    world_.width = width;
+    world_.height = height;
+  }
+  ~ReservedLine() {
+    if (world_.data != nullptr) munmap(world_.data, bytes_);
+  }
+  ReservedLine(const ReservedLine&) = delete;
+  ReservedLine& operator=(const ReservedLine&) = delete;
+
+  bool reserved() const { return world_.data != nullptr; }
+  PF_EffectWorld* get() { return &world_; }
+  // Pixel n along the line: a column of the row, or a stored row of the column.
+  Pixel& at(A_long n) { return reinterpret_cast<Pixel*>(world_.data)[n]; }
+
+ private:
+  std::size_t bytes_;
+  PF_EffectWorld world_{};
+};
+
+struct LongLineCase {
+  std::string name;
+  Depth depth;
+  bool across;  // one row INT_MAX pixels wide, or one column INT_MAX pixels high
+  int code;     // the map's red across, its green up the column; the other channel 0
+  A_long read;  // the pixel along the line that the position lands on
+};
+
+class IntegerLongLine : public testing::TestWithParam<LongLineCase> {};
+
+// float(INT_MAX) is 2^31, so full scale lands exactly on 2^31 and 65535 near 2^32: past the int32
+// range, which must still read the last pixel, with fraction 0. 32767 lands on 2^31 − 2^16, a whole
+// number inside; the half-pixel offset is lost to rounding at that size, so both offsets read the
+// same pixel, weights 1 and 0 (or 0.5 and 0.5 on the other, one-pixel axis).
+constexpr A_long kLast = INT_MAX - 1;
+constexpr A_long kInside = 2147418112;  // 2^31 − 2^16
+
+template <typename Pixel>
+void ExpectLongLineRead(PixelFunction<Pixel> kernel, const LongLineCase& c, Pixel landed,
+                        Pixel neighbour) {
+  ReservedLine<Pixel> input(c.across ? INT_MAX : 1, c.across ? 1 : INT_MAX);
+  if (!input.reserved()) GTEST_SKIP() << "no address space for a world of INT_MAX pixels";
+  input.at(c.read) = landed;
+  if (c.read > 0) input.at(c.read - 1) = neighbour;
+  if (c.read < kLast) input.at(c.read + 1) = neighbour;
+  TestWorld<Pixel> map(1, 1);
+  map.at(0, 0) = ToPixel<Pixel>({0, c.across ? c.code : 0, c.across ? 0 : c.code, 0});
+  for (const A_long offset : {kNoOffset, kHalfPixel}) {
+    RenderInfo info = MakeInfo(map.get(), input.get(), kBilinear, offset, 0);
+    Pixel out{};
+    ASSERT_EQ(kernel(&info, 0, 0, nullptr, &out), PF_Err_NONE);
+    EXPECT_EQ(ToChannels(out), ToChannels(landed)) << "offset " << offset;
+  }
+}
+
+TEST_P(IntegerLongLine, ReadsThePixelThePositionLandsOn) {
+  const LongLineCase& c = GetParam();
+  if (c.depth == Depth::k8) {
+    ExpectLongLineRead<PF_Pixel>(FilterImage8, c, {12, 34, 56, 78}, {200, 201, 202, 203});
+  } else {
+    ExpectLongLineRead<PF_Pixel16>(FilterImage16, c, {1234, 2345, 3456, 4567},
+                                   {30000, 30001, 30002, 30003});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernels, IntegerLongLine,
+    testing::Values(
+        LongLineCase{"Depth16_Red65535_ReadsLastColumn", Depth::k16, true, 65535, kLast},
+        LongLineCase{"Depth16_Red32768_ReadsLastColumn", Depth::k16, true, 32768, kLast},
+        LongLineCase{"Depth16_Red32767_ReadsColumnInside", Depth::k16, true, 32767, kInside},
+        LongLineCase{"Depth8_Red255_ReadsLastColumn", Depth::k8, true, 255, kLast},
+        // Up the column: source row j is stored row INT_MAX − 1 − j.
+        LongLineCase{"Depth16_Green65535_ReadsTopRow", Depth::k16, false, 65535, 0},
+        LongLineCase{"Depth16_Green32767_ReadsRowInside", Depth::k16, false, 32767,
+                     kLast - kInside},
+        LongLineCase{"Depth8_Green255_ReadsTopRow", Depth::k8, false, 255, 0}),
+    [](const testing::TestParamInfo<LongLineCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace kernel_test

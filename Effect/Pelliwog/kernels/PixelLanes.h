@@ -21,29 +21,61 @@ inline PixelLanes LanesOf(const PF_PixelFloat& p) {
   return {_mm_loadu_ps(reinterpret_cast<const float*>(&p))};
 }
 
-// Integer channels convert exactly: every 8 and 16-bit value is a float.
-inline PixelLanes LanesOf(const PF_Pixel& p) {
-  std::int32_t bytes;
-  std::memcpy(&bytes, &p, sizeof bytes);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero);
-  return {_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero))};
-}
+// Two integer pixels side by side in one register: a pixel and its right neighbour, read with one
+// load, or one pixel twice. Their channels widen together, and convert exactly: every 8 and 16-bit
+// value is a float.
+struct LanesOfTwo {
+  PixelLanes first, second;
+};
 
-inline PixelLanes LanesOf(const PF_Pixel16& p) {
-  const __m128i words = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&p));
-  return {_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, _mm_setzero_si128()))};
-}
+template <typename Pixel>
+struct PixelPair;
+
+template <>
+struct PixelPair<PF_Pixel> {  // in the low 8 bytes
+  static __m128i Neighbours(const PF_Pixel* first) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first));
+  }
+  static __m128i Twice(const PF_Pixel* pixel) {
+    std::int32_t bytes;
+    std::memcpy(&bytes, pixel, sizeof bytes);
+    const __m128i once = _mm_cvtsi32_si128(bytes);
+    return _mm_unpacklo_epi32(once, once);
+  }
+  static LanesOfTwo Lanes(__m128i pair) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i words = _mm_unpacklo_epi8(pair, zero);
+    return {{_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero))},
+            {_mm_cvtepi32_ps(_mm_unpackhi_epi16(words, zero))}};
+  }
+};
+
+template <>
+struct PixelPair<PF_Pixel16> {  // in all 16 bytes
+  static __m128i Neighbours(const PF_Pixel16* first) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+  }
+  static __m128i Twice(const PF_Pixel16* pixel) {
+    const __m128i once = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel));
+    return _mm_unpacklo_epi64(once, once);
+  }
+  static LanesOfTwo Lanes(__m128i pair) {
+    const __m128i zero = _mm_setzero_si128();
+    return {{_mm_cvtepi32_ps(_mm_unpacklo_epi16(pair, zero))},
+            {_mm_cvtepi32_ps(_mm_unpackhi_epi16(pair, zero))}};
+  }
+};
 
 inline void Store(const PixelLanes& lanes, PF_PixelFloat* out) {
   _mm_storeu_ps(reinterpret_cast<float*>(out), lanes.v);
 }
 
 // Each lane truncated toward zero to a signed 32-bit integer, of which the channel keeps the low
-// 8 or 16 bits. Callers pass only finite values within the int32 range.
+// 8 or 16 bits. Callers pass only finite values within the int32 range; at 8 bits, only values in
+// [0, 256), whose truncations the saturating packs keep as they are.
 inline void StoreTruncated(const PixelLanes& lanes, PF_Pixel* out) {
-  const __m128i low_bytes = _mm_and_si128(_mm_cvttps_epi32(lanes.v), _mm_set1_epi32(0xFF));
-  const __m128i words = _mm_packs_epi32(low_bytes, low_bytes);
+  const __m128i truncated = _mm_cvttps_epi32(lanes.v);
+  const __m128i words = _mm_packs_epi32(truncated, truncated);
   const std::int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
   std::memcpy(out, &bytes, sizeof bytes);
 }

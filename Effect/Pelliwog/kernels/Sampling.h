@@ -117,13 +117,20 @@ inline __m128i SizeLanes(const PF_EffectWorld& world) {
   return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&world.width));
 }
 
+// The source position (u, v) in lanes 0 and 1: u = red × scale_u, v = green × scale_v, less the
+// half-pixel offset. The map's red and green sit in lanes 0 and 1 of `red_green`.
+inline __m128 SourcePosition(__m128 red_green, __m128 scale, A_long offset) {
+  const __m128 uv = _mm_mul_ps(red_green, scale);
+  // Subtracting +0 leaves every value as it is, −0 and NaN included.
+  return _mm_sub_ps(
+      uv, offset == kOffsetHalfPixel ? _mm_setr_ps(0.5f, 0.5f, 0.0f, 0.0f) : _mm_setzero_ps());
+}
+
 // The source position (u, v) in lanes 0 and 1 from the map's channels, already normalised to full
 // scale 1 and laid out alpha, red, green, blue, and the input's SizeLanes.
 inline __m128 SourcePositionOf(__m128 normalised_map, __m128i input_size, A_long offset) {
   const __m128 red_green = _mm_shuffle_ps(normalised_map, normalised_map, _MM_SHUFFLE(2, 1, 2, 1));
-  const __m128 uv = _mm_mul_ps(red_green, _mm_cvtepi32_ps(input_size));
-  // Subtracting +0 leaves every value as it is, −0 and NaN included.
-  return _mm_sub_ps(uv, _mm_set1_ps(offset == kOffsetHalfPixel ? 0.5f : 0.0f));
+  return SourcePosition(red_green, _mm_cvtepi32_ps(input_size), offset);
 }
 
 // floor of each lane with std::floor's bits: −0 stays −0, and values of magnitude 2^23 or more
