@@ -90,6 +90,13 @@ OIIO::TypeDesc TypeOf(FileSample sample) {
   return OIIO::TypeDesc::FLOAT;
 }
 
+StoredType StoredTypeOf(OIIO::TypeDesc type) {
+  if (type == OIIO::TypeDesc::UINT8) return StoredType::kUint8;
+  if (type == OIIO::TypeDesc::UINT16) return StoredType::kUint16;
+  if (type == OIIO::TypeDesc::HALF) return StoredType::kHalf;
+  return StoredType::kFloat;
+}
+
 headless::Depth DepthOf(FileSample sample) {
   switch (sample) {
     case FileSample::kUint8:
@@ -184,7 +191,11 @@ ImageInfo ReadImageInfo(const std::string& path) {
   const QuietStderr quiet;  // declared first: it outlives the decoder
   const auto in = OpenForReading(path);
   const OIIO::ImageSpec& spec = in->spec();
-  return ImageInfo{spec.width, spec.height, DepthOf(ReadSampleOf(spec))};
+  const ChannelPicks picks = PickChannels(spec);
+  const OIIO::TypeDesc type = spec.channelformat(std::max(0, picks.red));
+  return ImageInfo{spec.width,         spec.height,       DepthOf(ReadSampleOf(spec)),
+                   spec.channelnames,  picks.alpha >= 0,  type.c_str(),
+                   StoredTypeOf(type), in->format_name(), spec.get_string_attribute("compression")};
 }
 
 std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole role,
