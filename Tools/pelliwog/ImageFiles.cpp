@@ -198,6 +198,27 @@ ImageInfo ReadImageInfo(const std::string& path) {
                    StoredTypeOf(type), in->format_name(), spec.get_string_attribute("compression")};
 }
 
+bool IsCompleteImage(const std::string& path, int width, int height) {
+  const QuietStderr quiet;  // declared first: it outlives the decoder
+  std::error_code ignored;
+  if (!std::filesystem::exists(path, ignored)) return false;
+  OIIO::ImageSpec config;
+  config.attribute("oiio:UnassociatedAlpha", 1);
+  const auto in = OIIO::ImageInput::open(path, &config);
+  if (!in) {
+    OIIO::geterror();  // a file that does not open is simply not complete
+    return false;
+  }
+  const OIIO::ImageSpec& spec = in->spec();
+  if (spec.deep || spec.width != width || spec.height != height) return false;
+  std::vector<float> row(static_cast<std::size_t>(spec.width) * spec.nchannels);
+  if (in->read_scanline(spec.y + spec.height - 1, 0, OIIO::TypeDesc::FLOAT, row.data())) {
+    return true;
+  }
+  in->geterror();
+  return false;
+}
+
 std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole role,
                                            headless::Depth depth) {
   const QuietStderr quiet;  // declared first: it outlives the decoder

@@ -33,6 +33,10 @@ struct ImageInfo {
 // The file's header. Throws RunError naming the file.
 ImageInfo ReadImageInfo(const std::string& path);
 
+// True when the file opens as an image of this size and its last row reads: a frame an earlier
+// run finished, not one cut short by another writer or a full disk.
+bool IsCompleteImage(const std::string& path, int width, int height);
+
 // The file's pixels in a world of `depth`. Throws RunError naming the file.
 std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole role,
                                            headless::Depth depth);

@@ -8,6 +8,7 @@
 #include "MapInspection.h"
 #include "MapInversion.h"
 #include "OutputFiles.h"
+#include "QuietStderr.h"
 
 namespace pelliwog {
 
@@ -70,11 +71,10 @@ int RunInvert(const std::vector<std::string>& args) {
 
   const std::size_t pixels = inverse.map.pixel_count();
   if (inverse.folded > 0) {
-    std::fprintf(stderr,
-                 "pelliwog: warning: %s: %s folds over itself: %zu pixels (%s) have no single "
-                 "inverse and alpha 0\n",
-                 output_path.c_str(), map_path.c_str(), inverse.folded,
-                 Share(inverse.folded, pixels).c_str());
+    PrintLine("warning", output_path + ": " + map_path +
+                             " folds over itself: " + std::to_string(inverse.folded) + " pixels (" +
+                             Share(inverse.folded, pixels) +
+                             ") have no single inverse and alpha 0");
   }
   WarnAboutMap(output_path, inverse.map, type, {forward.width, forward.height}, clamped);
   std::printf(

@@ -1,12 +1,12 @@
 #include "MapFiles.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "DepthConversion.h"
 #include "Errors.h"
 #include "MapInspection.h"
 #include "OutputFiles.h"
+#include "QuietStderr.h"
 
 namespace pelliwog {
 
@@ -125,9 +125,7 @@ void WarnAboutMap(const std::string& path, const StMap& map, StoredType type, Im
     warnings.push_back(std::to_string(clamped) +
                        " values outside 0-1 were clamped: a 16-bit file holds no others");
   }
-  for (const std::string& warning : warnings) {
-    std::fprintf(stderr, "pelliwog: warning: %s: %s\n", path.c_str(), warning.c_str());
-  }
+  for (const std::string& warning : warnings) PrintLine("warning", path + ": " + warning);
 }
 
 }  // namespace pelliwog

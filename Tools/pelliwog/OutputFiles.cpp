@@ -111,18 +111,16 @@ bool WritePixels(OIIO::ImageOutput& out, const headless::World& world, int chann
 
 }  // namespace
 
-std::string CompressionFor(const std::string& path, const std::optional<std::string>& option,
-                           const ImageInfo& input) {
-  const std::string format = CreateWriter(path)->format_name();
-  if (option) {
-    const auto known = kCompressions.find(format);
-    if (known == kCompressions.end()) {
-      throw UsageError("--compression applies to OpenEXR and TIFF outputs, not to " + path);
-    }
-    ParseChoice("--compression", *option, known->second);
-    return *option;
+void CheckCompression(const std::string& path, const std::string& compression) {
+  const auto known = kCompressions.find(CreateWriter(path)->format_name());
+  if (known == kCompressions.end()) {
+    throw UsageError("--compression applies to OpenEXR and TIFF outputs, not to " + path);
   }
-  return input.format_name == format ? input.compression : std::string();
+  ParseChoice("--compression", compression, known->second);
+}
+
+std::string CompressionLike(const std::string& path, const ImageInfo& input) {
+  return CreateWriter(path)->format_name() == input.format_name ? input.compression : "";
 }
 
 void CheckOutputPath(const std::string& path, bool overwrite) {

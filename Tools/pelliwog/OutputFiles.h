@@ -4,7 +4,6 @@
 // quantisation. Formats without alpha (JPEG) get red, green and blue only.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "ImageFiles.h"
@@ -17,11 +16,12 @@ struct OutputOptions {
   std::string compression;  // the writer's own default when empty
 };
 
-// The compression for outputs like `path`: `option` (--compression) when given, checked against
-// the output's format (OpenEXR and TIFF take one; a UsageError otherwise), else the input's own
-// when input and output share a format, else empty.
-std::string CompressionFor(const std::string& path, const std::optional<std::string>& option,
-                           const ImageInfo& input);
+// Throws UsageError unless outputs like `path` take this --compression: OpenEXR none, rle,
+// zips, zip, piz, pxr24, b44, b44a, dwaa, dwab; TIFF none, lzw, zip, packbits.
+void CheckCompression(const std::string& path, const std::string& compression);
+
+// The input's own compression when outputs like `path` have the input's format, else empty.
+std::string CompressionLike(const std::string& path, const ImageInfo& input);
 
 // Checks, before any work, that `path` names a format that can be written and, unless
 // `overwrite`, that no file is there yet. Throws RunError naming the file.

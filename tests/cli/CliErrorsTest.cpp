@@ -127,8 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"convert", "@map.exr", "--type", "uint8", "-o", "@c.exr"},
                   2,
                   "--type 'uint8': expected one of float, half, uint16"},
-        ErrorCase{
-            "InvertWithoutOutput", {"invert", "@map.exr"}, 2, "invert: --output is required"}),
+        ErrorCase{"InvertWithoutOutput", {"invert", "@map.exr"}, 2, "invert: --output is required"},
+        ErrorCase{"CompressionOfPng", Distort({"-o", "@out.png", "--compression", "zip"}), 2,
+                  "--compression applies to OpenEXR and TIFF outputs"},
+        ErrorCase{"UnknownCompression", Distort({"-o", "@out.exr", "--compression", "lzw"}), 2,
+                  "--compression 'lzw': expected one of none, rle"},
+        ErrorCase{"HalfBelowFloat", Distort({"-o", "@out.tif", "--half", "--depth", "16"}), 2,
+                  "distort: --half needs --depth 32"},
+        ErrorCase{"FrameStepWithoutRange", Distort({"-o", "@out.####.exr", "--frames", "5x2"}), 2,
+                  "--frames '5x2': expected FIRST-LAST"},
+        ErrorCase{"SkipAndOverwrite", Distort({"-o", "@out.exr", "--skip-existing", "-y"}), 2,
+                  "--overwrite and --skip-existing cannot be used together"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
