@@ -30,8 +30,10 @@ void FrameReader::Start(int frame) {
 FrameReader::Frame FrameReader::Read(int frame) const {
   const auto start = std::chrono::steady_clock::now();
   Frame read{still_map_, still_input_, 0.0};
-  if (!read.map) read.map = ReadWorld(map_.PathFor(frame), ImageRole::kMap, depth_);
-  if (!read.input) read.input = ReadWorld(input_.PathFor(frame), ImageRole::kInput, depth_);
+  if (!read.map) read.map = ReadWorld(map_.PathFor(frame), ImageRole::kMap, depth_, recycler_);
+  if (!read.input) {
+    read.input = ReadWorld(input_.PathFor(frame), ImageRole::kInput, depth_, recycler_);
+  }
   read.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   return read;
 }

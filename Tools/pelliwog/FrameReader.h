@@ -45,6 +45,8 @@ class FrameReader {
   std::size_t next_ = 0;
   std::shared_ptr<headless::World> still_map_;
   std::shared_ptr<headless::World> still_input_;
+  // Frames of one size follow each other: each read reuses the memory of one gone before.
+  std::shared_ptr<headless::PixelRecycler> recycler_ = std::make_shared<headless::PixelRecycler>();
   std::future<Frame> pending_;
 };
 

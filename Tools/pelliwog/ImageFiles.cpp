@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -171,6 +172,31 @@ void ReadPixels(OIIO::ImageInput& in, const std::string& path, FileSample sample
   }
 }
 
+// Half and float files of up to four channels into a float world, where values pass unchanged:
+// one whole-image read straight into the world's memory, which lets the decoder work on the
+// whole file at once, each pixel's file channels landing in its first slots; then each pixel
+// put in the world's order in place.
+bool ReadFloatInPlace(OIIO::ImageInput& in, const ChannelPicks& picks, headless::World* world) {
+  const OIIO::ImageSpec& spec = in.spec();
+  if (!in.read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::FLOAT, world->row<PF_PixelFloat>(0),
+                     sizeof(PF_PixelFloat), world->rowbytes())) {
+    return false;
+  }
+  const auto pick = [](const float* slots, int channel, float missing) {
+    return channel >= 0 ? slots[channel] : missing;
+  };
+  for (int y = 0; y < world->height(); ++y) {
+    PF_PixelFloat* row = world->row<PF_PixelFloat>(y);
+    for (int x = 0; x < world->width(); ++x) {
+      float slots[4];
+      std::memcpy(slots, &row[x], sizeof slots);
+      row[x] = PF_PixelFloat{pick(slots, picks.alpha, 1.0f), pick(slots, picks.red, 0.0f),
+                             pick(slots, picks.green, 0.0f), pick(slots, picks.blue, 0.0f)};
+    }
+  }
+  return true;
+}
+
 template <class Pixel>
 void ReadInto(OIIO::ImageInput& in, const std::string& path, const ChannelPicks& picks,
               headless::World* world) {
@@ -220,13 +246,16 @@ bool IsCompleteImage(const std::string& path, int width, int height) {
 }
 
 std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole role,
-                                           headless::Depth depth) {
+                                           headless::Depth depth,
+                                           std::shared_ptr<headless::PixelRecycler> recycler) {
   const QuietStderr quiet;  // declared first: it outlives the decoder
   const auto in = OpenForReading(path);
   const OIIO::ImageSpec& spec = in->spec();
   const ChannelPicks picks = PickChannels(spec);
   if (role == ImageRole::kMap) CheckMapChannels(path, spec, picks);
-  auto world = std::make_unique<headless::World>(spec.width, spec.height, depth);
+  // Every pixel is written below, so recycled memory need not be cleared.
+  auto world =
+      std::make_unique<headless::World>(spec.width, spec.height, depth, std::move(recycler));
   switch (depth) {
     case headless::Depth::k8:
       ReadInto<PF_Pixel>(*in, path, picks, world.get());
@@ -235,6 +264,12 @@ std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole ro
       ReadInto<PF_Pixel16>(*in, path, picks, world.get());
       break;
     case headless::Depth::k32:
+      if (ReadSampleOf(spec) == FileSample::kFloat && spec.nchannels <= 4) {
+        if (!ReadFloatInPlace(*in, picks, world.get())) {
+          throw RunError(path + ": cannot read: " + OneLine(in->geterror()));
+        }
+        break;
+      }
       ReadInto<PF_PixelFloat>(*in, path, picks, world.get());
       break;
   }

@@ -37,8 +37,10 @@ ImageInfo ReadImageInfo(const std::string& path);
 // run finished, not one cut short by another writer or a full disk.
 bool IsCompleteImage(const std::string& path, int width, int height);
 
-// The file's pixels in a world of `depth`. Throws RunError naming the file.
-std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole role,
-                                           headless::Depth depth);
+// The file's pixels in a world of `depth`, in memory from `recycler` when it keeps a block of
+// the size. Throws RunError naming the file.
+std::unique_ptr<headless::World> ReadWorld(
+    const std::string& path, ImageRole role, headless::Depth depth,
+    std::shared_ptr<headless::PixelRecycler> recycler = nullptr);
 
 }  // namespace pelliwog
