@@ -14,16 +14,15 @@
 //
 //   invert_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <opencv2/calib3d.hpp>
 #include <string>
 #include <vector>
 
+#include "FileBench.h"
 #include "LensModel.h"
 #include "MapConversion.h"
 #include "MapFiles.h"
@@ -152,23 +151,6 @@ void BM_WriteMap(benchmark::State& state) {
   for (auto _ : state) pelliwog::WriteMap(g_map, g_written_path, pelliwog::StoredType::kFloat);
 }
 
-double Fastest(const std::vector<double>& times) {
-  return *std::min_element(times.begin(), times.end());
-}
-
-BENCHMARK(BM_InvertMap)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_ReadMap)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_WriteMap)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest);
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,15 +158,15 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   ReportAccuracy();
 
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("invert_bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  g_map_path = (folder / "lens.exr").string();
-  g_written_path = (folder / "written.exr").string();
+  const file_bench::ScratchFolder folder("invert_bench");
+  g_map_path = folder.File("lens.exr");
+  g_written_path = folder.File("written.exr");
   g_map = pelliwog::LensMap({0.12, 0.03, 0.0, 0.0}, false, kWidth, kHeight);
   pelliwog::WriteMap(g_map, g_map_path, pelliwog::StoredType::kFloat);
+  file_bench::Register("BM_InvertMap", BM_InvertMap);
+  file_bench::Register("BM_ReadMap", BM_ReadMap);
+  file_bench::Register("BM_WriteMap", BM_WriteMap);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove_all(folder);
   return 0;
 }

@@ -10,14 +10,11 @@
 #include <OpenImageIO/imageio.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <iostream>
 #include <string>
 #include <vector>
 
+#include "FileBench.h"
 #include "ImageFiles.h"
 #include "OutputFiles.h"
 #include "TestPattern.h"
@@ -86,34 +83,20 @@ void BM_OpenImageIoReadImage(benchmark::State& state) {
   });
 }
 
-double Fastest(const std::vector<double>& times) {
-  return *std::min_element(times.begin(), times.end());
-}
-
-BENCHMARK(BM_PelliwogReadWorld)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK(BM_OpenImageIoReadImage)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", Fastest);
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("read_bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  g_frame = (folder / "chart.exr").string();
+  const file_bench::ScratchFolder folder("read_bench");
+  g_frame = folder.File("chart.exr");
   WriteChart(g_frame);
   g_recycler = std::make_shared<headless::PixelRecycler>();
   pelliwog::ReadWorld(g_frame, pelliwog::ImageRole::kInput, headless::Depth::k32, g_recycler);
   g_pixels.assign(static_cast<std::size_t>(kWidth) * kHeight * 4, 0.0f);
+  file_bench::Register("BM_PelliwogReadWorld", BM_PelliwogReadWorld);
+  file_bench::Register("BM_OpenImageIoReadImage", BM_OpenImageIoReadImage);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::filesystem::remove_all(folder);
   return 0;
 }

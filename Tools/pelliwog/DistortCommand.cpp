@@ -172,7 +172,7 @@ FramePlan PlanFrames(const DistortJob& job) {
   return plan;
 }
 
-// --compression, --half and the depth they allow.
+// --compression and --half.
 OutputOptions OutputOptionsOf(const ParsedOptions& options, const DistortJob& job,
                               const FramePlan& plan) {
   OutputOptions output{options.Has("--half"), ""};
@@ -191,49 +191,19 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-}  // namespace
-
-int RunDistort(const std::vector<std::string>& args) {
-  const ParsedOptions options = ParseOptions("distort", args, kOptions);
-  const DistortJob job = ParseJob(options);
-  std::optional<headless::Depth> depth_option = DepthOption(options);
-  if (options.Has("--half")) {
-    if (depth_option && *depth_option != headless::Depth::k32) {
-      throw UsageError("distort: --half needs --depth 32");
-    }
-    depth_option = headless::Depth::k32;
-  }
-  const int threads = ThreadsOption(options);
-  const FramePlan plan = PlanFrames(job);
-  const OutputOptions output_options = OutputOptionsOf(options, job, plan);
-  const bool rendering = !plan.render.empty();
-  const headless::Depth depth =
-      depth_option || !rendering
-          ? depth_option.value_or(headless::Depth::k32)
-          : ReadImageInfo(job.map.PathFor(plan.render.front())).natural_depth;
-  if (rendering) {
-    CheckOutputFormat(job.output.PathFor(plan.render.front()), depth, output_options);
-  }
-  if (rendering && depth != headless::Depth::k32 && job.params.filter != kFilterBilinear) {
-    std::fprintf(stderr,
-                 "pelliwog: note: --filter applies at --depth 32 only; at %d bits the effect "
-                 "filters bilinearly\n",
-                 static_cast<int>(depth));
-  }
-  std::unique_ptr<EffectSession> effect;
-  if (rendering)
-    effect = std::make_unique<EffectSession>(ModulePath(options.Find("--module")), threads);
-
+// Renders the planned frames in order and prints the closing line; returns the exit code. A
+// frame whose files do not read or that does not render fails alone; one that cannot be written
+// stops the run, since the frames after it would meet the same storage.
+int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth depth,
+                 const OutputOptions& output_options, EffectSession& effect, bool numbered) {
   Progress progress(static_cast<int>(plan.render.size()), stderr, isatty(STDERR_FILENO) != 0);
   FrameReader reader(job.map, job.input, depth, plan.render);
   StageTimes times;
+  const auto failed = [&](const RunError& error) {
+    PrintLine("error", OneLine(error.what()));
+    progress.FrameFailed();
+  };
   for (const int frame : plan.render) {
-    // A frame whose files do not read or that does not render fails alone; one that cannot be
-    // written stops the run, since the frames after it would meet the same storage.
-    const auto failed = [&](const RunError& error) {
-      PrintLine("error", OneLine(error.what()));
-      progress.FrameFailed();
-    };
     FrameReader::Frame worlds;
     try {
       worlds = reader.Next();
@@ -246,9 +216,8 @@ int RunDistort(const std::vector<std::string>& args) {
     auto start = std::chrono::steady_clock::now();
     std::unique_ptr<headless::World> result;
     try {
-      result = effect->Render(
-          job.params, *worlds.map, worlds.input.get(),
-          options.Has("--frames") ? "rendering frame " + std::to_string(frame) : "rendering");
+      result = effect.Render(job.params, *worlds.map, worlds.input.get(),
+                             numbered ? "rendering frame " + std::to_string(frame) : "rendering");
     } catch (const RunError& error) {
       failed(error);
       continue;
@@ -268,6 +237,39 @@ int RunDistort(const std::vector<std::string>& args) {
   }
   std::printf("%s\n", progress.Summary(times, plan.skipped).c_str());
   return progress.failed() > 0 ? kExitRunFailed : kExitOk;
+}
+
+}  // namespace
+
+int RunDistort(const std::vector<std::string>& args) {
+  const ParsedOptions options = ParseOptions("distort", args, kOptions);
+  const DistortJob job = ParseJob(options);
+  std::optional<headless::Depth> depth_option = DepthOption(options);
+  if (options.Has("--half")) {
+    if (depth_option && *depth_option != headless::Depth::k32) {
+      throw UsageError("distort: --half needs --depth 32");
+    }
+    depth_option = headless::Depth::k32;
+  }
+  const int threads = ThreadsOption(options);
+  const FramePlan plan = PlanFrames(job);
+  const OutputOptions output_options = OutputOptionsOf(options, job, plan);
+  if (plan.render.empty()) {
+    std::printf("%s\n", Progress(0, stderr, false).Summary(StageTimes{}, plan.skipped).c_str());
+    return kExitOk;
+  }
+  const int first = plan.render.front();
+  const headless::Depth depth =
+      depth_option ? *depth_option : ReadImageInfo(job.map.PathFor(first)).natural_depth;
+  CheckOutputFormat(job.output.PathFor(first), depth, output_options);
+  if (depth != headless::Depth::k32 && job.params.filter != kFilterBilinear) {
+    std::fprintf(stderr,
+                 "pelliwog: note: --filter applies at --depth 32 only; at %d bits the effect "
+                 "filters bilinearly\n",
+                 static_cast<int>(depth));
+  }
+  EffectSession effect(ModulePath(options.Find("--module")), threads);
+  return RenderFrames(job, plan, depth, output_options, effect, options.Has("--frames"));
 }
 
 }  // namespace pelliwog

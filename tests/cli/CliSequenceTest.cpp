@@ -172,6 +172,11 @@ TEST_F(FarmSequence, SkipExistingKeepsCompleteFramesAndRedoesTheRest) {
     EXPECT_TRUE(SameSamples(ReadFile(Out(frame)), Expected(frame))) << frame;
   }
   EXPECT_TRUE(SameSamples(ReadFile(Out(4)), Expected(1)));
+
+  // Queued once more, the chunk has nothing left to do.
+  const ToolResult again = Render("1-5", {"--skip-existing"});
+  ASSERT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(again.out.rfind("0 frames written, 5 skipped, 0 failed in ", 0), 0u) << again.out;
 }
 
 TEST_F(FarmSequence, AFrameThatFailsIsReportedAndTheRestRender) {
