@@ -73,6 +73,8 @@ struct InspectCase {
   std::vector<std::string> expected;
 };
 
+void PrintTo(const InspectCase& c, std::ostream* os) { *os << c.name; }
+
 class InspectFile : public CliTest, public testing::WithParamInterface<InspectCase> {};
 
 TEST_P(InspectFile, ReportsAsJson) {

@@ -55,6 +55,8 @@ struct ConventionCase {
   const char* warning;  // a fix the report must suggest, or "" for none at all
 };
 
+void PrintTo(const ConventionCase& c, std::ostream* os) { *os << c.name; }
+
 class InspectConvention : public testing::TestWithParam<ConventionCase> {};
 
 TEST_P(InspectConvention, FindsConventionAndOrientation) {
@@ -113,6 +115,8 @@ struct StepCase {
   int width;
   double step_px;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class InspectPrecision : public testing::TestWithParam<StepCase> {};
 

@@ -58,6 +58,8 @@ struct LensCase {
   bool covers_everything;  // a barrel map's image spills over the whole frame
 };
 
+void PrintTo(const LensCase& c, std::ostream* os) { *os << c.name; }
+
 class InvertLensMap : public testing::TestWithParam<LensCase> {};
 
 TEST_P(InvertLensMap, MatchesTheAnalyticInverseAndRoundTrips) {
