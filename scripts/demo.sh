@@ -64,13 +64,15 @@ tile chart_bilinear_8bit.png "bilinear, 8-bit"
 tile chart_bilinear_16bit.tif "bilinear, 16-bit"
 tile lens_st_inverse.exr "inverse of the lens map"
 tile chart_round_trip.exr "lens, then its inverse"
-tile round_trip_difference.exr "difference to the chart, x4"
-# The inspect report, one line of text each, on a tile of its own.
+tile round_trip_difference.exr "difference x4: resampled twice"
+# The inspect report, one line of text each, on a tile of its own, in a fixed-width font so
+# that its columns line up.
+mono=$(fc-match -f '%{file}' 'DejaVu Sans Mono' 2>/dev/null || true)
 tiles+=(--pattern constant:color=0.08,0.08,0.1,1 640x360 4)
-if [ -n "$font" ] && [ -f "$font" ]; then
+if [ -n "$mono" ] && [ -f "$mono" ]; then
   y=26
   while IFS= read -r line; do
-    tiles+=(--text:x=10:y=$y:size=15:color=1,1,1:font="$font" "$line")
+    tiles+=(--text:x=10:y=$y:size=13:color=1,1,1:font="$mono" "$line")
     y=$((y + 22))
   done < <(sed "s|^$out/||" "$out/lens_st_inspect.txt")
 fi

@@ -187,10 +187,6 @@ OutputOptions OutputOptionsOf(const ParsedOptions& options, const DistortJob& jo
   return output;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Renders the planned frames in order and prints the closing line; returns the exit code. A
 // frame whose files do not read or that does not render fails alone; one that cannot be written
 // stops the run, since the frames after it would meet the same storage.

@@ -1,8 +1,10 @@
 #include "FrameReader.h"
 
 #include <chrono>
+#include <utility>
 
 #include "ImageFiles.h"
+#include "Progress.h"
 
 namespace pelliwog {
 
@@ -10,12 +12,14 @@ FrameReader::FrameReader(const FramePattern& map, const FramePattern& input, hea
                          std::vector<int> frames)
     : map_(map), input_(input), depth_(depth), frames_(std::move(frames)) {
   if (frames_.empty()) return;
+  const auto start = std::chrono::steady_clock::now();
   if (!map_.has_frame_number()) {
     still_map_ = ReadWorld(map_.PathFor(frames_[0]), ImageRole::kMap, depth_);
   }
   if (!input_.has_frame_number()) {
     still_input_ = ReadWorld(input_.PathFor(frames_[0]), ImageRole::kInput, depth_);
   }
+  still_seconds_ = SecondsSince(start);
   Start(frames_[0]);
 }
 
@@ -34,7 +38,7 @@ FrameReader::Frame FrameReader::Read(int frame) const {
   if (!read.input) {
     read.input = ReadWorld(input_.PathFor(frame), ImageRole::kInput, depth_, recycler_);
   }
-  read.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  read.seconds = SecondsSince(start);
   return read;
 }
 
@@ -42,7 +46,10 @@ FrameReader::Frame FrameReader::Next() {
   pending_.wait();
   std::future<Frame> current = std::move(pending_);
   if (++next_ < frames_.size()) Start(frames_[next_]);
-  return current.get();
+  Frame frame = current.get();
+  // The stills' reading counts with the first frame.
+  frame.seconds += std::exchange(still_seconds_, 0.0);
+  return frame;
 }
 
 }  // namespace pelliwog

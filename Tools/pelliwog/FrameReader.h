@@ -18,7 +18,7 @@ class FrameReader {
   struct Frame {
     std::shared_ptr<headless::World> map;
     std::shared_ptr<headless::World> input;
-    double seconds = 0.0;  // spent reading this frame's own files
+    double seconds = 0.0;  // spent reading this frame's files (and, for the first, the stills)
   };
 
   // Reads the stills and starts reading the first frame. Throws RunError when a still cannot be
@@ -45,6 +45,7 @@ class FrameReader {
   std::size_t next_ = 0;
   std::shared_ptr<headless::World> still_map_;
   std::shared_ptr<headless::World> still_input_;
+  double still_seconds_ = 0.0;  // until the first frame takes them
   // Frames of one size follow each other: each read reuses the memory of one gone before.
   std::shared_ptr<headless::PixelRecycler> recycler_ = std::make_shared<headless::PixelRecycler>();
   std::future<Frame> pending_;

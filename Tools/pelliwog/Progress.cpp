@@ -37,9 +37,11 @@ Progress::Progress(int total_frames, std::FILE* stream, bool terminal)
       terminal_(terminal),
       start_(std::chrono::steady_clock::now()) {}
 
-double Progress::Elapsed() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+double Progress::Elapsed() const { return SecondsSince(start_); }
 
 void Progress::Redraw() {
   // Clear to the end of the line so that a shorter bar leaves nothing of the longer one.

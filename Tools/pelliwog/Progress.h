@@ -9,6 +9,9 @@
 
 namespace pelliwog {
 
+// Seconds from `start` to now.
+double SecondsSince(std::chrono::steady_clock::time_point start);
+
 // Seconds spent in each stage of the frames so far. Reading runs alongside the other two.
 struct StageTimes {
   double read = 0.0;
