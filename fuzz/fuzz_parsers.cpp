@@ -45,7 +45,10 @@ void FuzzOne(FuzzedDataProvider& data, int parser) {
     }
     case 4: {
       const pelliwog::FrameRange range = pelliwog::ParseFrameRange("--frames", text);
-      Require(range.first >= 0 && range.first <= range.last && range.count() >= 1);
+      Require(range.first >= 0 && range.first <= range.last && range.step >= 1);
+      // The frames run first, first + step, ... up to last, without overflowing on the way.
+      Require(range.count() >= 1 && range.count() <= range.last - range.first + 1);
+      Require(range.last - range.step * (range.count() - 1) >= range.first);
       break;
     }
     default: {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the plug-in and the pelliwog tool, then shows the effect at work: a test chart (made by
 # `pelliwog pattern`) redrawn through a barrel lens ST map (made by `pelliwog lensmap`) with every
-# filter at 32 bits and bilinearly at 8 and 16 bits, and a labelled contact sheet of a detail of
-# each result (oiiotool). Everything lands in demo-output/.
+# filter at 32 bits and bilinearly at 8 and 16 bits; the lens map's inspect report, its inverse
+# (`pelliwog invert`) and the chart taken through the lens and back through the inverse; and a
+# labelled contact sheet of a detail of each result (oiiotool). Everything lands in demo-output/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -32,6 +33,15 @@ done
 render chart_bilinear_8bit.png --depth 8
 render chart_bilinear_16bit.tif --depth 16
 
+echo "== the lens map inspected and inverted"
+"$pelliwog" inspect "$out/lens_st.exr" | tee "$out/lens_st_inspect.txt"
+"$pelliwog" invert "$out/lens_st.exr" -o "$out/lens_st_inverse.exr" -y
+# Through the lens and back: the chart again wherever the inverse has a value (its alpha, applied
+# by --premultiply, is 0 where the lens map's image does not reach).
+"$pelliwog" distort --map "$out/lens_st_inverse.exr" --input "$out/chart_lanczos6_32bit.exr" \
+    -o "$out/chart_round_trip.exr" --filter lanczos6 --premultiply -y
+oiiotool "$out/chart.exr" "$out/chart_round_trip.exr" --absdiff --mulc 4 -o "$out/round_trip_difference.exr"
+
 echo "== contact sheet"
 # A 640x360 detail where the lens bends the fine lines most; labels need a TrueType font.
 font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null || true)
@@ -52,7 +62,21 @@ tile chart_bicubic_32bit.exr "bicubic, 32-bit"
 tile chart_lanczos6_32bit.exr "lanczos6, 32-bit"
 tile chart_bilinear_8bit.png "bilinear, 8-bit"
 tile chart_bilinear_16bit.tif "bilinear, 16-bit"
-oiiotool "${tiles[@]}" --mosaic:pad=6 4x2 --ch R,G,B -d uint8 -o "$out/contact_sheet.png"
+tile lens_st_inverse.exr "inverse of the lens map"
+tile chart_round_trip.exr "lens, then its inverse"
+tile round_trip_difference.exr "difference x4: resampled twice"
+# The inspect report, one line of text each, on a tile of its own, in a fixed-width font so
+# that its columns line up.
+mono=$(fc-match -f '%{file}' 'DejaVu Sans Mono' 2>/dev/null || true)
+tiles+=(--pattern constant:color=0.08,0.08,0.1,1 640x360 4)
+if [ -n "$mono" ] && [ -f "$mono" ]; then
+  y=26
+  while IFS= read -r line; do
+    tiles+=(--text:x=10:y=$y:size=13:color=1,1,1:font="$mono" "$line")
+    y=$((y + 22))
+  done < <(sed "s|^$out/||" "$out/lens_st_inspect.txt")
+fi
+oiiotool "${tiles[@]}" --mosaic:pad=6 4x3 --ch R,G,B -d uint8 -o "$out/contact_sheet.png"
 
 echo
 echo "Results are in $(pwd)/$out/:"

@@ -6,8 +6,11 @@
 
 namespace pelliwog {
 
-ParsedOptions::ParsedOptions(std::string command, std::map<std::string, std::string> values)
-    : command_(std::move(command)), values_(std::move(values)) {}
+ParsedOptions::ParsedOptions(std::string command, std::map<std::string, std::string> values,
+                             std::vector<std::string> positional)
+    : command_(std::move(command)),
+      values_(std::move(values)),
+      positional_(std::move(positional)) {}
 
 bool ParsedOptions::Has(const std::string& name) const { return values_.count(name) != 0; }
 
@@ -35,12 +38,17 @@ const OptionSpec* FindSpec(const std::vector<OptionSpec>& specs, const std::stri
 }  // namespace
 
 ParsedOptions ParseOptions(const std::string& command, const std::vector<std::string>& args,
-                           const std::vector<OptionSpec>& specs) {
+                           const std::vector<OptionSpec>& specs, std::size_t max_positional) {
   std::map<std::string, std::string> values;
+  std::vector<std::string> positional;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.size() < 2 || arg[0] != '-') {
-      throw UsageError(command + ": unexpected argument '" + arg + "'");
+      if (positional.size() == max_positional) {
+        throw UsageError(command + ": unexpected argument '" + arg + "'");
+      }
+      positional.push_back(arg);
+      continue;
     }
     // "--name=value" carries its value in the same word.
     const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
@@ -68,7 +76,7 @@ ParsedOptions ParseOptions(const std::string& command, const std::vector<std::st
     }
     values.emplace(spec->name, std::move(value));
   }
-  return ParsedOptions(command, std::move(values));
+  return ParsedOptions(command, std::move(values), std::move(positional));
 }
 
 bool AsksForHelp(const std::vector<std::string>& args) {

@@ -17,23 +17,27 @@ struct OptionSpec {
 
 class ParsedOptions {
  public:
-  ParsedOptions(std::string command, std::map<std::string, std::string> values);
+  ParsedOptions(std::string command, std::map<std::string, std::string> values,
+                std::vector<std::string> positional = {});
 
   bool Has(const std::string& name) const;
   std::optional<std::string> Find(const std::string& name) const;
   // Throws UsageError naming the option when it was not given.
   const std::string& Required(const std::string& name) const;
   const std::string& command() const { return command_; }
+  // The arguments that are not options (file names), in order.
+  const std::vector<std::string>& positional() const { return positional_; }
 
  private:
   std::string command_;
   std::map<std::string, std::string> values_;  // flags hold an empty value
+  std::vector<std::string> positional_;
 };
 
 // Throws UsageError for an unknown option, a missing value, a flag given a value, an option
-// given twice or a stray argument.
+// given twice, or more than `max_positional` arguments that are not options.
 ParsedOptions ParseOptions(const std::string& command, const std::vector<std::string>& args,
-                           const std::vector<OptionSpec>& specs);
+                           const std::vector<OptionSpec>& specs, std::size_t max_positional = 0);
 
 // True when the arguments ask for the command's help ("--help" or "-h" anywhere).
 bool AsksForHelp(const std::vector<std::string>& args);

@@ -12,6 +12,12 @@ const std::vector<Command>& AllCommands() {
       {"distort", "redraw an image or a sequence through an ST map", kDistortHelp, RunDistort},
       {"blank", "write the identity ST map", kBlankHelp, RunBlank},
       {"lensmap", "write the ST map of a Brown-Conrady lens", kLensmapHelp, RunLensmap},
+      {"inspect", "report an ST map's convention, orientation and precision", kInspectHelp,
+       RunInspect},
+      {"convert", "rewrite a map in the effect's convention, or as pixel coordinates", kConvertHelp,
+       RunConvert},
+      {"invert", "write the inverse of an ST map (undistort <-> redistort)", kInvertHelp,
+       RunInvert},
       {"pattern", "write a test chart", kPatternHelp, RunPattern},
       {"about", "print the effect's About and Help texts", kAboutHelp, RunAbout},
   };

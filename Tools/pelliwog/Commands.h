@@ -25,12 +25,18 @@ extern const char kExitCodesHelp[];
 int RunDistort(const std::vector<std::string>& args);
 int RunBlank(const std::vector<std::string>& args);
 int RunLensmap(const std::vector<std::string>& args);
+int RunInspect(const std::vector<std::string>& args);
+int RunConvert(const std::vector<std::string>& args);
+int RunInvert(const std::vector<std::string>& args);
 int RunPattern(const std::vector<std::string>& args);
 int RunAbout(const std::vector<std::string>& args);
 
 extern const char kDistortHelp[];
 extern const char kBlankHelp[];
 extern const char kLensmapHelp[];
+extern const char kInspectHelp[];
+extern const char kConvertHelp[];
+extern const char kInvertHelp[];
 extern const char kPatternHelp[];
 extern const char kAboutHelp[];
 

@@ -29,4 +29,17 @@ int ThreadsOption(const ParsedOptions& options) {
   return threads;
 }
 
+std::optional<ImageSize> SizeOption(const ParsedOptions& options) {
+  const auto text = options.Find("--size");
+  if (!text) return std::nullopt;
+  return ParseSize("--size", *text);
+}
+
+StoredType MapTypeOption(const ParsedOptions& options) {
+  const auto text = options.Find("--type");
+  if (!text) return StoredType::kFloat;
+  constexpr StoredType kTypes[] = {StoredType::kFloat, StoredType::kHalf, StoredType::kUint16};
+  return kTypes[ParseChoice("--type", *text, {"float", "half", "uint16"})];
+}
+
 }  // namespace pelliwog

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "Arguments.h"
+#include "StMap.h"
+#include "ValueParsers.h"
 #include "headless/World.h"
 
 namespace pelliwog {
@@ -14,5 +16,11 @@ std::optional<headless::Depth> DepthOption(const ParsedOptions& options);
 // --threads N: iterate workers per frame, and image file threads too, so that one thread means
 // one. 0 (one per core) when not given.
 int ThreadsOption(const ParsedOptions& options);
+
+// --size WxH, if given: for the map commands, the size of the image the map reads.
+std::optional<ImageSize> SizeOption(const ParsedOptions& options);
+
+// --type float|half|uint16 of a map output; float when not given.
+StoredType MapTypeOption(const ParsedOptions& options);
 
 }  // namespace pelliwog

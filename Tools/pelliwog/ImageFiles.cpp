@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -90,6 +91,13 @@ OIIO::TypeDesc TypeOf(FileSample sample) {
   return OIIO::TypeDesc::FLOAT;
 }
 
+StoredType StoredTypeOf(OIIO::TypeDesc type) {
+  if (type == OIIO::TypeDesc::UINT8) return StoredType::kUint8;
+  if (type == OIIO::TypeDesc::UINT16) return StoredType::kUint16;
+  if (type == OIIO::TypeDesc::HALF) return StoredType::kHalf;
+  return StoredType::kFloat;
+}
+
 headless::Depth DepthOf(FileSample sample) {
   switch (sample) {
     case FileSample::kUint8:
@@ -164,6 +172,31 @@ void ReadPixels(OIIO::ImageInput& in, const std::string& path, FileSample sample
   }
 }
 
+// Half and float files of up to four channels into a float world, where values pass unchanged:
+// one whole-image read straight into the world's memory, which lets the decoder work on the
+// whole file at once, each pixel's file channels landing in its first slots; then each pixel
+// put in the world's order in place.
+bool ReadFloatInPlace(OIIO::ImageInput& in, const ChannelPicks& picks, headless::World* world) {
+  const OIIO::ImageSpec& spec = in.spec();
+  if (!in.read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::FLOAT, world->row<PF_PixelFloat>(0),
+                     sizeof(PF_PixelFloat), world->rowbytes())) {
+    return false;
+  }
+  const auto pick = [](const float* slots, int channel, float missing) {
+    return channel >= 0 ? slots[channel] : missing;
+  };
+  for (int y = 0; y < world->height(); ++y) {
+    PF_PixelFloat* row = world->row<PF_PixelFloat>(y);
+    for (int x = 0; x < world->width(); ++x) {
+      float slots[4];
+      std::memcpy(slots, &row[x], sizeof slots);
+      row[x] = PF_PixelFloat{pick(slots, picks.alpha, 1.0f), pick(slots, picks.red, 0.0f),
+                             pick(slots, picks.green, 0.0f), pick(slots, picks.blue, 0.0f)};
+    }
+  }
+  return true;
+}
+
 template <class Pixel>
 void ReadInto(OIIO::ImageInput& in, const std::string& path, const ChannelPicks& picks,
               headless::World* world) {
@@ -184,17 +217,45 @@ ImageInfo ReadImageInfo(const std::string& path) {
   const QuietStderr quiet;  // declared first: it outlives the decoder
   const auto in = OpenForReading(path);
   const OIIO::ImageSpec& spec = in->spec();
-  return ImageInfo{spec.width, spec.height, DepthOf(ReadSampleOf(spec))};
+  const ChannelPicks picks = PickChannels(spec);
+  const OIIO::TypeDesc type = spec.channelformat(std::max(0, picks.red));
+  return ImageInfo{spec.width,         spec.height,       DepthOf(ReadSampleOf(spec)),
+                   spec.channelnames,  picks.alpha >= 0,  type.c_str(),
+                   StoredTypeOf(type), in->format_name(), spec.get_string_attribute("compression")};
+}
+
+bool IsCompleteImage(const std::string& path, int width, int height) {
+  const QuietStderr quiet;  // declared first: it outlives the decoder
+  std::error_code ignored;
+  if (!std::filesystem::exists(path, ignored)) return false;
+  OIIO::ImageSpec config;
+  config.attribute("oiio:UnassociatedAlpha", 1);
+  const auto in = OIIO::ImageInput::open(path, &config);
+  if (!in) {
+    OIIO::geterror();  // a file that does not open is simply not complete
+    return false;
+  }
+  const OIIO::ImageSpec& spec = in->spec();
+  if (spec.deep || spec.width != width || spec.height != height) return false;
+  std::vector<float> row(static_cast<std::size_t>(spec.width) * spec.nchannels);
+  if (in->read_scanline(spec.y + spec.height - 1, 0, OIIO::TypeDesc::FLOAT, row.data())) {
+    return true;
+  }
+  in->geterror();
+  return false;
 }
 
 std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole role,
-                                           headless::Depth depth) {
+                                           headless::Depth depth,
+                                           std::shared_ptr<headless::PixelRecycler> recycler) {
   const QuietStderr quiet;  // declared first: it outlives the decoder
   const auto in = OpenForReading(path);
   const OIIO::ImageSpec& spec = in->spec();
   const ChannelPicks picks = PickChannels(spec);
   if (role == ImageRole::kMap) CheckMapChannels(path, spec, picks);
-  auto world = std::make_unique<headless::World>(spec.width, spec.height, depth);
+  // Every pixel is written below, so recycled memory need not be cleared.
+  auto world =
+      std::make_unique<headless::World>(spec.width, spec.height, depth, std::move(recycler));
   switch (depth) {
     case headless::Depth::k8:
       ReadInto<PF_Pixel>(*in, path, picks, world.get());
@@ -203,6 +264,12 @@ std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole ro
       ReadInto<PF_Pixel16>(*in, path, picks, world.get());
       break;
     case headless::Depth::k32:
+      if (ReadSampleOf(spec) == FileSample::kFloat && spec.nchannels <= 4) {
+        if (!ReadFloatInPlace(*in, picks, world.get())) {
+          throw RunError(path + ": cannot read: " + OneLine(in->geterror()));
+        }
+        break;
+      }
       ReadInto<PF_PixelFloat>(*in, path, picks, world.get());
       break;
   }

@@ -69,4 +69,21 @@ std::optional<StValue> LensMapValue(const LensCoefficients& lens, bool undistort
   return StValue{source_x / width, 1.0 - source_y / height};
 }
 
+StMap LensMap(const LensCoefficients& lens, bool undistort, int width, int height) {
+  StMap map(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const std::size_t i = map.index(x, y);
+      const auto value = LensMapValue(lens, undistort, x, y, width, height);
+      if (!value) {
+        map.alpha[i] = 0.0f;
+        continue;
+      }
+      map.s[i] = static_cast<float>(value->s);
+      map.t[i] = static_cast<float>(value->t);
+    }
+  }
+  return map;
+}
+
 }  // namespace pelliwog

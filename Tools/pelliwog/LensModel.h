@@ -15,6 +15,8 @@
 
 #include <optional>
 
+#include "StMap.h"
+
 namespace pelliwog {
 
 struct LensCoefficients {
@@ -47,5 +49,9 @@ struct StValue {
 // undistort map has no inverse.
 std::optional<StValue> LensMapValue(const LensCoefficients& lens, bool undistort, int x, int y,
                                     int width, int height);
+
+// The whole width × height map, read against an input of its own size; pixels where the
+// undistort map has no inverse keep alpha 0.
+StMap LensMap(const LensCoefficients& lens, bool undistort, int width, int height);
 
 }  // namespace pelliwog

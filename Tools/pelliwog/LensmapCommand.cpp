@@ -1,10 +1,12 @@
 // pelliwog lensmap: a float ST map of a Brown-Conrady lens, computed by the tool itself.
+#include <algorithm>
 #include <cstdio>
 
 #include "Commands.h"
 #include "CommonOptions.h"
 #include "Errors.h"
 #include "LensModel.h"
+#include "MapFiles.h"
 #include "OutputFiles.h"
 #include "ValueParsers.h"
 
@@ -55,28 +57,16 @@ int RunLensmap(const std::vector<std::string>& args) {
   const bool undistort = options.Has("--undistort");
   const std::string& output_path = options.Required("--output");
   CheckOutputPath(output_path, options.Has("--overwrite"));
-  CheckOutputFormat(output_path, headless::Depth::k32);
+  CheckMapOutput(output_path, StoredType::kFloat);
 
-  headless::World map(size.width, size.height, headless::Depth::k32);
-  long without_inverse = 0;
-  for (int y = 0; y < size.height; ++y) {
-    PF_PixelFloat* row = map.row<PF_PixelFloat>(y);
-    for (int x = 0; x < size.width; ++x) {
-      const auto value = LensMapValue(lens, undistort, x, y, size.width, size.height);
-      if (!value) {
-        ++without_inverse;
-        continue;
-      }
-      row[x] =
-          PF_PixelFloat{1.0f, static_cast<float>(value->s), static_cast<float>(value->t), 0.0f};
-    }
-  }
+  const StMap map = LensMap(lens, undistort, size.width, size.height);
+  const auto without_inverse = std::count(map.alpha.begin(), map.alpha.end(), 0.0f);
   if (without_inverse > 0) {
     throw RunError("lensmap: the lens model has no inverse at " + std::to_string(without_inverse) +
-                   " of " + std::to_string(static_cast<long>(size.width) * size.height) +
+                   " of " + std::to_string(map.pixel_count()) +
                    " pixels (it folds the image over); use smaller coefficients");
   }
-  WriteImage(map, output_path);
+  WriteMap(map, output_path, StoredType::kFloat);
   std::printf("wrote %s (%dx%d, 32-bit float)\n", output_path.c_str(), size.width, size.height);
   return kExitOk;
 }

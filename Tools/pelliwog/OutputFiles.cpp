@@ -7,17 +7,24 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "AtomicWrite.h"
 #include "DepthConversion.h"
 #include "Errors.h"
+#include "ValueParsers.h"
 
 namespace pelliwog {
 
 namespace {
 
 constexpr int kStripRows = 64;
+
+// The compressions --compression offers, by writer.
+const std::map<std::string, std::vector<std::string>> kCompressions = {
+    {"openexr", {"none", "rle", "zips", "zip", "piz", "pxr24", "b44", "b44a", "dwaa", "dwab"}},
+    {"tiff", {"none", "lzw", "zip", "packbits"}}};
 
 OIIO::TypeDesc TypeOf(headless::Depth depth) {
   switch (depth) {
@@ -48,9 +55,11 @@ std::string FormatName(const OIIO::ImageOutput& out) {
 
 // What the tool writes: RGBA, or RGB where the format has no alpha, values as they are.
 OIIO::ImageSpec OutputSpec(const OIIO::ImageOutput& out, int width, int height,
-                           headless::Depth depth) {
+                           headless::Depth depth, const OutputOptions& options) {
   const int channels = out.supports("alpha") ? 4 : 3;
-  OIIO::ImageSpec spec(width, height, channels, TypeOf(depth));
+  const bool half = options.half && depth == headless::Depth::k32;
+  OIIO::ImageSpec spec(width, height, channels, half ? OIIO::TypeDesc::HALF : TypeOf(depth));
+  if (!options.compression.empty()) spec.attribute("compression", options.compression);
   spec.channelnames.assign({"R", "G", "B", "A"});
   spec.channelnames.resize(static_cast<std::size_t>(channels));
   spec.alpha_channel = channels == 4 ? 3 : -1;
@@ -85,6 +94,7 @@ void StoreFile(const PF_PixelFloat& p, int channels, float* out) {
 
 template <class Pixel, class Sample>
 bool WritePixels(OIIO::ImageOutput& out, const headless::World& world, int channels) {
+  // Samples go in as the world's type; the writer converts them to the file's (half floats).
   const int width = world.width();
   std::vector<Sample> strip(static_cast<std::size_t>(kStripRows) * width * channels);
   for (int y = 0; y < world.height(); y += kStripRows) {
@@ -94,12 +104,24 @@ bool WritePixels(OIIO::ImageOutput& out, const headless::World& world, int chann
       const Pixel* row = world.row<Pixel>(y + r);
       for (int x = 0; x < width; ++x, sample += channels) StoreFile(row[x], channels, sample);
     }
-    if (!out.write_scanlines(y, y + rows, 0, out.spec().format, strip.data())) return false;
+    if (!out.write_scanlines(y, y + rows, 0, TypeOf(world.depth()), strip.data())) return false;
   }
   return true;
 }
 
 }  // namespace
+
+void CheckCompression(const std::string& path, const std::string& compression) {
+  const auto known = kCompressions.find(CreateWriter(path)->format_name());
+  if (known == kCompressions.end()) {
+    throw UsageError("--compression applies to OpenEXR and TIFF outputs, not to " + path);
+  }
+  ParseChoice("--compression", compression, known->second);
+}
+
+std::string CompressionLike(const std::string& path, const ImageInfo& input) {
+  return CreateWriter(path)->format_name() == input.format_name ? input.compression : "";
+}
 
 void CheckOutputPath(const std::string& path, bool overwrite) {
   CreateWriter(path);
@@ -109,9 +131,10 @@ void CheckOutputPath(const std::string& path, bool overwrite) {
   }
 }
 
-void CheckOutputFormat(const std::string& path, headless::Depth depth) {
+void CheckOutputFormat(const std::string& path, headless::Depth depth,
+                       const OutputOptions& options) {
   const auto out = CreateWriter(path);
-  const OIIO::ImageSpec spec = OutputSpec(*out, 1, 1, depth);
+  const OIIO::ImageSpec spec = OutputSpec(*out, 1, 1, depth, options);
   const AtomicFile probe(path);
   if (!out->open(probe.temp_path(), spec)) {
     throw RunError(path + ": cannot write: " + OneLine(out->geterror()));
@@ -132,10 +155,12 @@ void CheckOutputFormat(const std::string& path, headless::Depth depth) {
   }
 }
 
-void WriteImage(const headless::World& world, const std::string& path) {
+void WriteImage(const headless::World& world, const std::string& path,
+                const OutputOptions& options) {
   AtomicFile file(path);
   const auto out = CreateWriter(path);
-  const OIIO::ImageSpec spec = OutputSpec(*out, world.width(), world.height(), world.depth());
+  const OIIO::ImageSpec spec =
+      OutputSpec(*out, world.width(), world.height(), world.depth(), options);
   // The writer is chosen by the final name; the bytes go to the temporary file beside it.
   if (!out->open(file.temp_path(), spec)) {
     throw RunError(path + ": cannot write: " + OneLine(out->geterror()));

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "QuietStderr.h"
+
 namespace pelliwog {
 
 namespace {
@@ -10,7 +12,7 @@ constexpr int kBarWidth = 30;
 
 template <class... Values>
 std::string Format(const char* format, Values... values) {
-  char text[160];
+  char text[256];
   std::snprintf(text, sizeof text, format, values...);
   return text;
 }
@@ -35,27 +37,47 @@ Progress::Progress(int total_frames, std::FILE* stream, bool terminal)
       terminal_(terminal),
       start_(std::chrono::steady_clock::now()) {}
 
-double Progress::Elapsed() const {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Progress::Elapsed() const { return SecondsSince(start_); }
+
+void Progress::Redraw() {
+  // Clear to the end of the line so that a shorter bar leaves nothing of the longer one.
+  std::fprintf(stream_, "\r%s\x1b[K%s", ProgressBar(done_, total_, Elapsed()).c_str(),
+               done_ == total_ ? "\n" : "");
 }
 
 void Progress::FrameDone(const std::string& output_path) {
   ++done_;
+  ++written_;
+  const auto held = HoldStderr();
   if (terminal_) {
-    // Clear to the end of the line so that a shorter bar leaves nothing of the longer one.
-    std::fprintf(stream_, "\r%s\x1b[K%s", ProgressBar(done_, total_, Elapsed()).c_str(),
-                 done_ == total_ ? "\n" : "");
+    Redraw();
   } else {
     std::fprintf(stream_, "frame %d/%d written: %s\n", done_, total_, output_path.c_str());
   }
   std::fflush(stream_);
 }
 
-std::string Progress::Summary(const StageTimes& times) const {
+void Progress::FrameFailed() {
+  ++done_;
+  if (!terminal_) return;
+  const auto held = HoldStderr();
+  Redraw();
+  std::fflush(stream_);
+}
+
+std::string Progress::Summary(const StageTimes& times, int skipped) const {
   const double elapsed = Elapsed();
-  return std::to_string(done_) + (done_ == 1 ? " frame" : " frames") +
-         Format(" in %.2f s (%.2f frames/s; read %.2f s, render %.2f s, write %.2f s)", elapsed,
-                elapsed > 0.0 ? done_ / elapsed : 0.0, times.read, times.render, times.write);
+  const auto rate = [&](double seconds) { return seconds > 0.0 ? written_ / seconds : 0.0; };
+  return std::to_string(written_) + (written_ == 1 ? " frame" : " frames") +
+         Format(
+             " written, %d skipped, %d failed in %.2f s: %.2f frames/s (render alone %.2f "
+             "frames/s; read %.2f s, render %.2f s, write %.2f s)",
+             skipped, failed(), elapsed, rate(elapsed), rate(times.render), times.read,
+             times.render, times.write);
 }
 
 }  // namespace pelliwog

@@ -1,5 +1,6 @@
 // Progress of a run over frames: a bar redrawn in place on a terminal (frames done, frames per
-// second, time left), one plain line per frame otherwise, and a closing timing line.
+// second, time left), one plain line per frame written otherwise, and a closing line with the
+// frames written, skipped and failed and the timings.
 #pragma once
 
 #include <chrono>
@@ -8,7 +9,10 @@
 
 namespace pelliwog {
 
-// Seconds spent in each stage of the frames so far.
+// Seconds from `start` to now.
+double SecondsSince(std::chrono::steady_clock::time_point start);
+
+// Seconds spent in each stage of the frames so far. Reading runs alongside the other two.
 struct StageTimes {
   double read = 0.0;
   double render = 0.0;
@@ -21,14 +25,21 @@ class Progress {
   Progress(int total_frames, std::FILE* stream, bool terminal);
 
   void FrameDone(const std::string& output_path);
-  // "N frames in S s (F frames/s; read R s, render R s, write W s)".
-  std::string Summary(const StageTimes& times) const;
+  // A frame that failed: its error line is out already; the bar moves on.
+  void FrameFailed();
+  // "W frames written, S skipped, F failed in T s: R frames/s (render alone Q frames/s; read
+  // A s, render B s, write C s)".
+  std::string Summary(const StageTimes& times, int skipped) const;
+  int failed() const { return done_ - written_; }
 
  private:
   double Elapsed() const;
 
+  void Redraw();
+
   int total_;
-  int done_ = 0;
+  int done_ = 0;  // written or failed
+  int written_ = 0;
   std::FILE* stream_;
   bool terminal_;
   std::chrono::steady_clock::time_point start_;

@@ -7,7 +7,16 @@
 
 namespace pelliwog {
 
-QuietStderr::QuietStderr() {
+namespace {
+
+std::mutex& StderrTurn() {
+  static std::mutex turn;
+  return turn;
+}
+
+}  // namespace
+
+QuietStderr::QuietStderr() : turn_(StderrTurn()) {
   std::fflush(stderr);
   const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null < 0) return;  // nothing lost: the library's line merely shows
@@ -24,6 +33,14 @@ QuietStderr::~QuietStderr() {
   std::fflush(stderr);
   dup2(saved_, STDERR_FILENO);
   close(saved_);
+}
+
+std::unique_lock<std::mutex> HoldStderr() { return std::unique_lock<std::mutex>(StderrTurn()); }
+
+void PrintLine(const char* kind, const std::string& text) {
+  const auto held = HoldStderr();
+  std::fprintf(stderr, "pelliwog: %s: %s\n", kind, text.c_str());
+  std::fflush(stderr);
 }
 
 }  // namespace pelliwog

@@ -52,14 +52,20 @@ std::optional<PatternMatch> PatternAt(const std::string& path, std::size_t i) {
 
 FrameRange ParseFrameRange(const std::string& option, const std::string& text) {
   const std::size_t dash = text.find('-');
+  // A step follows a range only: "1001-1100x2".
+  const std::size_t times = dash == std::string::npos ? std::string::npos : text.find('x', dash);
   const auto first = ParseFrameNumber(text.substr(0, dash));
-  const auto last = dash == std::string::npos ? first : ParseFrameNumber(text.substr(dash + 1));
-  if (!first || !last || *last < *first) {
+  const auto last = dash == std::string::npos
+                        ? first
+                        : ParseFrameNumber(text.substr(dash + 1, times - (dash + 1)));
+  const auto step =
+      times == std::string::npos ? std::optional<int>(1) : ParseFrameNumber(text.substr(times + 1));
+  if (!first || !last || !step || *last < *first || *step < 1) {
     throw UsageError(option + " '" + text +
-                     "': expected FIRST-LAST (e.g. 1001-1100) or one frame, with FIRST <= LAST "
-                     "and no negative frames");
+                     "': expected FIRST-LAST (e.g. 1001-1100), FIRST-LASTxSTEP (1001-1100x2) or "
+                     "one frame, with FIRST <= LAST, no negative frames and a step of 1 or more");
   }
-  return FrameRange{*first, *last};
+  return FrameRange{*first, *last, *step};
 }
 
 FramePattern::FramePattern(const std::string& option, const std::string& path) : text_(path) {

@@ -9,14 +9,17 @@
 
 namespace pelliwog {
 
-// Inclusive range of non-negative frame numbers: "1001-1100" or a single frame "1001".
+// Non-negative frame numbers from `first` up to `last` in steps of `step`: "1001-1100", every
+// second frame "1001-1100x2", or a single frame "1001". `last` need not be on a step.
 struct FrameRange {
   int first = 0;
   int last = 0;
-  int count() const { return last - first + 1; }
+  int step = 1;
+  int count() const { return (last - first) / step + 1; }
 };
 
-// Throws UsageError naming `option` when the text is not a range or runs backwards.
+// Throws UsageError naming `option` when the text is not a range, runs backwards or has a step
+// below 1.
 FrameRange ParseFrameRange(const std::string& option, const std::string& text);
 
 class FramePattern {

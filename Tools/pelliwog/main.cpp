@@ -8,12 +8,13 @@
 #include "AtomicWrite.h"
 #include "Commands.h"
 #include "Errors.h"
+#include "QuietStderr.h"
 
 namespace pelliwog {
 namespace {
 
 int Fail(const std::string& message, int code) {
-  std::fprintf(stderr, "pelliwog: error: %s\n", OneLine(message).c_str());
+  PrintLine("error", OneLine(message));
   return code;
 }
 

@@ -12,7 +12,8 @@ using HelpTest = CliTest;
 TEST_F(HelpTest, ToolHelpListsCommandsAndExitCodes) {
   const ToolResult run = RunTool({"--help"});
   EXPECT_EQ(run.exit_code, 0);
-  for (const char* command : {"distort", "blank", "lensmap", "pattern", "about"}) {
+  for (const char* command :
+       {"distort", "blank", "lensmap", "inspect", "convert", "invert", "pattern", "about"}) {
     EXPECT_NE(run.out.find(std::string("\n  ") + command + " "), std::string::npos) << command;
   }
   EXPECT_NE(run.out.find("Exit codes: 0 done; 1 "), std::string::npos) << run.out;
@@ -34,7 +35,8 @@ TEST_P(CommandHelp, GoesToStdoutWithTheExitCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandHelp,
-                         testing::Values("distort", "blank", "lensmap", "pattern", "about"));
+                         testing::Values("distort", "blank", "lensmap", "inspect", "convert",
+                                         "invert", "pattern", "about"));
 
 std::string WithNewlines(std::string text) {
   std::string lines;

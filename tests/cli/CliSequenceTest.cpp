@@ -1,6 +1,9 @@
-// Sequences: frame patterns, stills used for every frame, missing frames and existing outputs.
+// Sequences: frame patterns, stills used for every frame, missing frames and existing outputs,
+// steps, resuming a re-queued range, frames that fail alone, and output compression.
+#include <Imath/half.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "CliTestSupport.h"
@@ -43,8 +46,8 @@ TEST_F(SequenceTest, RendersEveryFrameThroughAStillMap) {
   // Not a terminal: one plain line per frame, then the timing line on stdout.
   EXPECT_NE(run.err.find("frame 3/3 written: " + Path("out.1003.exr")), std::string::npos)
       << run.err;
-  EXPECT_EQ(run.out.rfind("3 frames in ", 0), 0u) << run.out;
-  EXPECT_NE(run.out.find(" frames/s"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.rfind("3 frames written, 0 skipped, 0 failed in ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find(" frames/s (render alone "), std::string::npos) << run.out;
 }
 
 TEST_F(SequenceTest, TakesAMapPerFrameWhenTheMapIsASequence) {
@@ -101,6 +104,113 @@ TEST_F(SequenceTest, ExistingOutputFrameIsRefusedBeforeRenderingAndKept) {
   EXPECT_EQ(ReadFile(Path("out.0002.tif")).width, kMapWidth);
   EXPECT_EQ(FilesInFolder(),
             (std::vector<std::string>{"in.tif", "map.tif", "out.0001.tif", "out.0002.tif"}));
+}
+
+// A still float map and input frames 1 to 5, and a run over them into out.####.exr.
+class FarmSequence : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    WriteFile(*MakeMap(kMapWidth, kMapHeight, headless::Depth::k32), Path("map.exr"),
+              TypeDesc::FLOAT);
+    for (int frame = 1; frame <= 5; ++frame) {
+      WriteFile(*MakeInput(kInputWidth, kInputHeight, headless::Depth::k32, frame),
+                Path(Numbered("in", frame, ".exr")), TypeDesc::FLOAT);
+    }
+  }
+
+  ToolResult Render(const std::string& frames, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"distort",
+                                     "--map",
+                                     Path("map.exr"),
+                                     "--input",
+                                     Path("in.####.exr"),
+                                     "-o",
+                                     Path("out.####.exr"),
+                                     "--frames",
+                                     frames};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunTool(args);
+  }
+
+  // The module's render of frame `frame`.
+  std::vector<double> Expected(int frame) {
+    auto map = MakeMap(kMapWidth, kMapHeight, headless::Depth::k32);
+    auto input = MakeInput(kInputWidth, kInputHeight, headless::Depth::k32, frame);
+    return ExpectedSamples(*Reference(headless::FrameParams{}, *map, input.get()));
+  }
+
+  std::string Out(int frame) const { return Path(Numbered("out", frame, ".exr")); }
+};
+
+TEST_F(FarmSequence, RendersEveryStepthFrame) {
+  const ToolResult run = Render("1-5x2");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  for (int frame : {1, 3, 5}) {
+    EXPECT_TRUE(SameSamples(ReadFile(Out(frame)), Expected(frame))) << frame;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Out(2)));
+  EXPECT_FALSE(std::filesystem::exists(Out(4)));
+  EXPECT_EQ(run.out.rfind("3 frames written, 0 skipped, 0 failed in ", 0), 0u) << run.out;
+}
+
+TEST_F(FarmSequence, SkipExistingKeepsCompleteFramesAndRedoesTheRest) {
+  ASSERT_EQ(Render("1-4").exit_code, 0);
+  // A re-queued chunk finds frame 2 gone, frame 3 cut short and frames 1 and 4 whole (frame 4
+  // standing in for someone's work: it must be kept as it is).
+  std::filesystem::remove(Out(2));
+  std::filesystem::resize_file(Out(3), std::filesystem::file_size(Out(3)) / 2);
+  std::filesystem::copy_file(Out(1), Out(4), std::filesystem::copy_options::overwrite_existing);
+
+  const ToolResult run = Render("1-5", {"--skip-existing"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("3 frames written, 2 skipped, 0 failed in ", 0), 0u) << run.out;
+  EXPECT_NE(run.err.find("pelliwog: note: " + Out(3) + ": incomplete; rendering the frame again"),
+            std::string::npos)
+      << run.err;
+  for (int frame : {1, 2, 3, 5}) {
+    EXPECT_TRUE(SameSamples(ReadFile(Out(frame)), Expected(frame))) << frame;
+  }
+  EXPECT_TRUE(SameSamples(ReadFile(Out(4)), Expected(1)));
+
+  // Queued once more, the chunk has nothing left to do.
+  const ToolResult again = Render("1-5", {"--skip-existing"});
+  ASSERT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(again.out.rfind("0 frames written, 5 skipped, 0 failed in ", 0), 0u) << again.out;
+}
+
+TEST_F(FarmSequence, AFrameThatFailsIsReportedAndTheRestRender) {
+  std::ofstream(Path("in.0002.exr"), std::ios::trunc) << "not an image";
+  const ToolResult run = Render("1-3");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("pelliwog: error: " + Path("in.0002.exr") + ": cannot read"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out.rfind("2 frames written, 0 skipped, 1 failed in ", 0), 0u) << run.out;
+  EXPECT_TRUE(SameSamples(ReadFile(Out(3)), Expected(3)));
+  EXPECT_FALSE(std::filesystem::exists(Out(2)));
+}
+
+TEST_F(FarmSequence, CompressesAsAskedOrAsTheInputAndWritesHalfFloats) {
+  auto compression = [](const std::string& path) {
+    auto in = OIIO::ImageInput::open(path);
+    return in ? in->spec().get_string_attribute("compression") : "unreadable";
+  };
+  // OpenImageIO writes zip by default: the inputs here are zip, so the outputs follow them.
+  ASSERT_EQ(compression(Path("in.0001.exr")), "zip");
+  ASSERT_EQ(Render("1").exit_code, 0);
+  EXPECT_EQ(compression(Out(1)), "zip");
+
+  const ToolResult run = Render("2", {"--compression", "piz", "--half"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(compression(Out(2)), "piz");
+  const FileSamples half = ReadFile(Out(2));
+  EXPECT_EQ(half.type, TypeDesc::HALF);
+  const std::vector<double> expected = Expected(2);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(half.samples[i], static_cast<float>(Imath::half(static_cast<float>(expected[i]))))
+        << i;
+  }
 }
 
 }  // namespace

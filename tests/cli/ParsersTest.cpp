@@ -25,21 +25,29 @@ struct RangeCase {
   std::string text;
   int first;
   int last;
+  int step;
+  int count;
 };
 
 class FrameRangeAccepts : public testing::TestWithParam<RangeCase> {};
 
-TEST_P(FrameRangeAccepts, ParsesBothEnds) {
+TEST_P(FrameRangeAccepts, ParsesBothEndsAndTheStep) {
   const FrameRange range = ParseFrameRange("--frames", GetParam().text);
   EXPECT_EQ(range.first, GetParam().first);
   EXPECT_EQ(range.last, GetParam().last);
+  EXPECT_EQ(range.step, GetParam().step);
+  EXPECT_EQ(range.count(), GetParam().count);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, FrameRangeAccepts,
-                         testing::Values(RangeCase{"1001-1100", 1001, 1100}, RangeCase{"7", 7, 7},
-                                         RangeCase{"0-0", 0, 0}, RangeCase{"0001-0010", 1, 10},
-                                         RangeCase{"999999999", 999999999, 999999999}),
-                         [](const auto& info) { return NameOf(info.param.text); });
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, FrameRangeAccepts,
+    testing::Values(RangeCase{"1001-1100", 1001, 1100, 1, 100}, RangeCase{"7", 7, 7, 1, 1},
+                    RangeCase{"0-0", 0, 0, 1, 1}, RangeCase{"0001-0010", 1, 10, 1, 10},
+                    RangeCase{"999999999", 999999999, 999999999, 1, 1},
+                    RangeCase{"1001-1100x2", 1001, 1100, 2, 50}, RangeCase{"1-10x3", 1, 10, 3, 4},
+                    RangeCase{"1-2x5", 1, 2, 5, 1},
+                    RangeCase{"0-999999999x999999999", 0, 999999999, 999999999, 2}),
+    [](const auto& info) { return NameOf(info.param.text); });
 
 class FrameRangeRejects : public testing::TestWithParam<std::string> {};
 
@@ -55,7 +63,8 @@ TEST_P(FrameRangeRejects, WithAMessageNamingOptionAndText) {
 
 INSTANTIATE_TEST_SUITE_P(Malformed, FrameRangeRejects,
                          testing::Values("", "-", "10-1", "a-b", "1-", "-5", "1-2-3", "1..5",
-                                         "1 - 5", "+1-5", "1-1e3", "1000000000", "5-5x"),
+                                         "1 - 5", "+1-5", "1-1e3", "1000000000", "5-5x", "5x2",
+                                         "1-10x0", "1-10x-2", "1-10x2x2", "1-10X2", "1x-10"),
                          [](const auto& info) { return NameOf(info.param); });
 
 // --- Sizes -------------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
-// Damaged image files as the map and as the input: truncated or overwritten EXR, TIFF and PNG.
+// Damaged image files as the map and as the input: truncated or overwritten EXR, TIFF and PNG;
+// and damaged maps given to inspect, convert and invert.
 // Each run either renders (a damaged body may still decode) or stops with one clear line naming
 // the file and exit code 1; it never crashes and never leaves a file under the output's name.
 #include <fstream>
@@ -132,6 +133,42 @@ std::vector<DamageCase> AllDamageCases() {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedFiles, testing::ValuesIn(AllDamageCases()),
                          [](const auto& info) { return info.param.name; });
+
+// The map commands read maps as distort does; what matters is that they stop as cleanly.
+struct MapCommandCase {
+  std::string name;
+  std::vector<std::string> command;  // before the map's name
+  Damage damage;
+};
+
+void PrintTo(const MapCommandCase& c, std::ostream* os) { *os << c.name; }
+
+class DamagedMaps : public CliTest, public testing::WithParamInterface<MapCommandCase> {};
+
+TEST_P(DamagedMaps, StopWithOneClearLineAndWriteNothing) {
+  const std::string map = Path("map.exr");
+  WriteFile(*MakeMap(kMapWidth, kMapHeight, headless::Depth::k32), map, TypeDesc::FLOAT);
+  DamageFile(map, GetParam().damage);
+  std::vector<std::string> args = GetParam().command;
+  args.insert(args.end(), {map, "-o", Path("out.exr")});
+  if (args[0] == "inspect") args.resize(2);
+
+  const ToolResult run = RunTool(args);
+  EXPECT_TRUE(StoppedWithOneErrorAbout(run, map + ": "));
+  EXPECT_EQ(run.err.find('\n') + 1, run.err.size()) << run.err;
+  EXPECT_EQ(FilesInFolder(), std::vector<std::string>{"map.exr"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, DamagedMaps,
+    testing::Values(MapCommandCase{"InspectTruncated", {"inspect"}, Damage::kHalfTruncated},
+                    MapCommandCase{"InspectGarbled", {"inspect"}, Damage::kGarbledHeader},
+                    MapCommandCase{"ConvertTruncated", {"convert"}, Damage::kHalfTruncated},
+                    MapCommandCase{
+                        "ConvertFromPixelsEmpty", {"convert", "--from-pixels"}, Damage::kEmpty},
+                    MapCommandCase{"InvertTruncated", {"invert"}, Damage::kHalfTruncated},
+                    MapCommandCase{"InvertGarbled", {"invert"}, Damage::kGarbledHeader}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pelliwog_test
