@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "FileBench.h"
-#include "LensModel.h"
-#include "MapConversion.h"
-#include "MapFiles.h"
-#include "MapInversion.h"
+#include "files/MapFiles.h"
+#include "maps/LensModel.h"
+#include "maps/MapConversion.h"
+#include "maps/MapInversion.h"
 
 namespace {
 

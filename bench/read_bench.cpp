@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "FileBench.h"
-#include "ImageFiles.h"
-#include "OutputFiles.h"
-#include "TestPattern.h"
+#include "files/ImageFiles.h"
+#include "files/OutputFiles.h"
+#include "maps/TestPattern.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Errors.h"
-#include "Sequence.h"
-#include "ValueParsers.h"
+#include "common/Errors.h"
+#include "common/ValueParsers.h"
+#include "sequences/Sequence.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Arguments.h"
-#include "AtomicWrite.h"
-#include "Commands.h"
-#include "Errors.h"
-#include "QuietStderr.h"
+#include "commands/Commands.h"
+#include "common/Errors.h"
+#include "common/QuietStderr.h"
+#include "files/AtomicWrite.h"
+#include "options/Arguments.h"
 
 namespace pelliwog {
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "AtomicWrite.h"
-#include "Errors.h"
+#include "common/Errors.h"
+#include "files/AtomicWrite.h"
 
 namespace pelliwog {
 namespace {

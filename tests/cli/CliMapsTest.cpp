@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "CliTestSupport.h"
-#include "LensModel.h"
-#include "StMap.h"
 #include "ToolRunner.h"
+#include "maps/LensModel.h"
+#include "maps/StMap.h"
 
 namespace pelliwog_test {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "DepthConversion.h"
 #include "ToolRunner.h"
+#include "files/DepthConversion.h"
 
 namespace pelliwog_test {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "DepthConversion.h"
+#include "files/DepthConversion.h"
 
 namespace pelliwog {
 namespace {

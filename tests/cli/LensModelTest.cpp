@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "LensModel.h"
+#include "maps/LensModel.h"
 
 namespace pelliwog {
 namespace {

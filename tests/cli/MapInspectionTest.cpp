@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "LensModel.h"
-#include "MapConversion.h"
-#include "MapInspection.h"
+#include "maps/LensModel.h"
+#include "maps/MapConversion.h"
+#include "maps/MapInspection.h"
 
 namespace pelliwog {
 namespace {

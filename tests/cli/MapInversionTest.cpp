@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "Errors.h"
-#include "LensModel.h"
-#include "MapInversion.h"
+#include "common/Errors.h"
+#include "maps/LensModel.h"
+#include "maps/MapInversion.h"
 
 namespace pelliwog {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Arguments.h"
-#include "Errors.h"
-#include "Sequence.h"
-#include "ValueParsers.h"
+#include "common/Errors.h"
+#include "common/ValueParsers.h"
+#include "options/Arguments.h"
+#include "sequences/Sequence.h"
 
 namespace pelliwog {
 namespace {

@@ -1,7 +1,7 @@
 // The progress bar's figures: frames done, rate and time left.
 #include <gtest/gtest.h>
 
-#include "Progress.h"
+#include "sequences/Progress.h"
 
 namespace pelliwog {
 namespace {

@@ -1,0 +1,71 @@
+// pelliwog blank: the identity ST map, written by the effect's blank mode.
+#include <cstdio>
+
+#include "commands/Commands.h"
+#include "commands/EffectSession.h"
+#include "common/Errors.h"
+#include "common/ValueParsers.h"
+#include "files/ImageFiles.h"
+#include "files/OutputFiles.h"
+#include "options/CommonOptions.h"
+
+namespace pelliwog {
+
+const char kBlankHelp[] =
+    "usage: pelliwog blank (--size WxH | --like FILE) -o OUT [options]\n"
+    "\n"
+    "Writes the identity ST map, in which every pixel holds the normalised position of its own\n"
+    "centre (green counted from the bottom), through the effect's \"Create blank ST Map\" mode.\n"
+    "\n"
+    "  --size WxH         the map's size, e.g. 1920x1080\n"
+    "  --like FILE        the size (and default depth) of FILE\n"
+    "  -o, --output OUT   the map; its extension chooses the file format\n"
+    "  --depth 8|16|32    default: FILE's depth with --like, else 32\n"
+    "  --threads N        render threads (and file threads); default: one per core\n"
+    "  -y, --overwrite    replace an existing OUT\n"
+    "  --module PATH      effect module; default $PELLIWOG_MODULE, else Pelliwog.so beside\n"
+    "                     this program\n";
+
+namespace {
+
+const std::vector<OptionSpec> kOptions = {{"--size", "", true},     {"--like", "", true},
+                                          {"--output", "-o", true}, {"--depth", "", true},
+                                          {"--threads", "", true},  {"--overwrite", "-y", false},
+                                          {"--module", "", true}};
+
+constexpr A_long kModeCreateBlank = 2;
+
+}  // namespace
+
+int RunBlank(const std::vector<std::string>& args) {
+  const ParsedOptions options = ParseOptions("blank", args, kOptions);
+  if (options.Has("--size") == options.Has("--like")) {
+    throw UsageError("blank: give either --size or --like");
+  }
+  const std::string& output_path = options.Required("--output");
+  std::optional<headless::Depth> depth = DepthOption(options);
+  const int threads = ThreadsOption(options);
+  ImageSize size;
+  if (const auto like = options.Find("--like")) {
+    const ImageInfo info = ReadImageInfo(*like);
+    size = ImageSize{info.width, info.height};
+    if (!depth) depth = info.natural_depth;
+  } else {
+    size = ParseSize("--size", options.Required("--size"));
+  }
+  if (!depth) depth = headless::Depth::k32;
+  CheckOutputPath(output_path, options.Has("--overwrite"));
+  CheckOutputFormat(output_path, *depth);
+
+  EffectSession effect(ModulePath(options.Find("--module")), threads);
+  // The blank mode reads only the map world's size, never its pixels.
+  headless::World map(size.width, size.height, *depth);
+  headless::FrameParams params;
+  params.mode = kModeCreateBlank;
+  WriteImage(*effect.Render(params, map, nullptr, "rendering the blank map"), output_path);
+  std::printf("wrote %s (%dx%d, %d-bit)\n", output_path.c_str(), size.width, size.height,
+              static_cast<int>(*depth));
+  return kExitOk;
+}
+
+}  // namespace pelliwog

@@ -1,0 +1,102 @@
+// pelliwog convert: an ST map from another convention to the effect's, or back to pixels.
+#include <cstdio>
+
+#include "commands/Commands.h"
+#include "common/Errors.h"
+#include "files/MapFiles.h"
+#include "files/OutputFiles.h"
+#include "maps/MapConversion.h"
+#include "maps/MapInspection.h"
+#include "options/CommonOptions.h"
+
+namespace pelliwog {
+
+const char kConvertHelp[] =
+    "usage: pelliwog convert MAP -o OUT [--flip-t] [--from-corners] [--type T] [options]\n"
+    "       pelliwog convert --from-pixels PIXELS -o OUT [--flip-t] [--type T] [options]\n"
+    "       pelliwog convert --from-pixels X_FILE Y_FILE -o OUT [--flip-t] [--type T] [options]\n"
+    "       pelliwog convert MAP --to-pixels -o OUT [options]\n"
+    "\n"
+    "Rewrites a map in the convention the effect reads: s = red across from the left, t =\n"
+    "green up from the bottom, the centre of input column i at s = (i + 0.5) / W and of row j\n"
+    "(counted from the bottom) at t = (j + 0.5) / H, W and H the size of the image the map\n"
+    "reads. Each value is computed in double precision:\n"
+    "  --flip-t           t' = 1 - t: for maps whose t = 0 is the top row\n"
+    "  --from-corners     s' = (s (W - 1) + 0.5) / W, t' = (t (H - 1) + 0.5) / H: for maps made\n"
+    "                     as x / (W - 1), which reach 0 and 1 at the outermost pixel centres\n"
+    "  --from-pixels      s = (X + 0.5) / W, t = 1 - (Y + 0.5) / H: for maps of absolute pixel\n"
+    "                     coordinates, origin top-left, the centre of column i at X = i (as\n"
+    "                     OpenCV's remap maps): X in red and Y in green of one file, or the\n"
+    "                     first channel of X_FILE and of Y_FILE\n"
+    "  --to-pixels        X = s W - 0.5, Y = (1 - t) H - 0.5: the other way, X in red and Y in\n"
+    "                     green of a 32-bit float file\n"
+    "--flip-t applies after --from-corners or --from-pixels and before --to-pixels.\n"
+    "\n"
+    "  -o, --output OUT   the converted map; its extension chooses the file format\n"
+    "  --type T           float (default), half or uint16 (0 to 1, values outside clamped):\n"
+    "                     warns, as inspect does, when the type's step exceeds 1/8 pixel\n"
+    "  --size WxH         the size of the image the map reads; default: the map's own\n"
+    "  -y, --overwrite    replace an existing OUT\n"
+    "\n"
+    "Alpha is kept (1 where the file has none) and blue written as 0.\n";
+
+namespace {
+
+const std::vector<OptionSpec> kOptions = {
+    {"--output", "-o", true},     {"--flip-t", "", false},     {"--from-corners", "", false},
+    {"--from-pixels", "", false}, {"--to-pixels", "", false},  {"--type", "", true},
+    {"--size", "", true},         {"--overwrite", "-y", false}};
+
+void RefuseTogether(const ParsedOptions& options, const char* first, const char* second) {
+  if (options.Has(first) && options.Has(second)) {
+    throw UsageError(std::string("convert: ") + first + " and " + second +
+                     " cannot be used together");
+  }
+}
+
+}  // namespace
+
+int RunConvert(const std::vector<std::string>& args) {
+  const ParsedOptions options = ParseOptions("convert", args, kOptions, 2);
+  const bool from_pixels = options.Has("--from-pixels");
+  const bool to_pixels = options.Has("--to-pixels");
+  RefuseTogether(options, "--from-corners", "--from-pixels");
+  RefuseTogether(options, "--from-pixels", "--to-pixels");
+  RefuseTogether(options, "--to-pixels", "--type");
+  const std::vector<std::string>& inputs = options.positional();
+  if (inputs.empty()) throw UsageError("convert: give the MAP to convert");
+  if (inputs.size() == 2 && !from_pixels) {
+    throw UsageError("convert: two input files are for --from-pixels X_FILE Y_FILE");
+  }
+  const std::string& output_path = options.Required("--output");
+  const StoredType type = MapTypeOption(options);
+  const std::optional<ImageSize> size = SizeOption(options);
+  CheckOutputPath(output_path, options.Has("--overwrite"));
+  CheckMapOutput(output_path, type);
+
+  StMap map;
+  if (from_pixels) {
+    const PixelMap pixels =
+        inputs.size() == 2 ? ReadPixelMap(inputs[0], inputs[1]) : ReadPixelMap(inputs[0]);
+    map = StFromPixels(pixels, size.value_or(ImageSize{pixels.width, pixels.height}));
+  } else {
+    map = ReadMap(inputs[0]);
+  }
+  const ImageSize input = size.value_or(ImageSize{map.width, map.height});
+  if (options.Has("--from-corners")) CentresFromCorners(map, input);
+  if (options.Has("--flip-t")) FlipT(map);
+
+  if (to_pixels) {
+    WritePixelMap(PixelsFromSt(map, input), output_path);
+    std::printf("wrote %s (%dx%d, pixel coordinates, 32-bit float)\n", output_path.c_str(),
+                map.width, map.height);
+    return kExitOk;
+  }
+  const std::size_t clamped = WriteMap(map, output_path, type);
+  WarnAboutMap(output_path, map, type, input, clamped);
+  std::printf("wrote %s (%dx%d, %s)\n", output_path.c_str(), map.width, map.height,
+              StoredTypeName(type));
+  return kExitOk;
+}
+
+}  // namespace pelliwog

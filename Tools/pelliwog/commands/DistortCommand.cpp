@@ -1,0 +1,271 @@
+// pelliwog distort: one frame or a sequence redrawn through an ST map by the effect.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "commands/Commands.h"
+#include "commands/EffectSession.h"
+#include "common/Errors.h"
+#include "common/QuietStderr.h"
+#include "common/ValueParsers.h"
+#include "files/FrameReader.h"
+#include "files/ImageFiles.h"
+#include "files/OutputFiles.h"
+#include "options/CommonOptions.h"
+#include "sequences/Progress.h"
+#include "sequences/Sequence.h"
+
+namespace pelliwog {
+
+const char kDistortHelp[] =
+    "usage: pelliwog distort --map MAP --input IN -o OUT [options]\n"
+    "\n"
+    "Redraws IN through the ST map MAP with the effect module, as the host would, and writes\n"
+    "OUT at the map's size.\n"
+    "\n"
+    "  --map MAP          ST or UV map: red is across from the left, green up from the bottom\n"
+    "  --input IN         the image to redraw\n"
+    "  -o, --output OUT   the result; its extension chooses the file format\n"
+    "  --filter NAME      nearest, bilinear (default), bicubic or lanczos6; 8 and 16-bit\n"
+    "                     depths always filter bilinearly\n"
+    "  --offset half|none half (default) for ST maps, whose values address pixel centres;\n"
+    "                     none for UV maps from 3D renders\n"
+    "  --premultiply      multiply the result by the map's alpha\n"
+    "  --depth 8|16|32    depth of the render and of OUT; default: the map file's (half and\n"
+    "                     float files 32, 16-bit files 16, 8-bit files 8)\n"
+    "  --threads N        render threads (and file threads); default: one per core\n"
+    "  --frames A-B       render frames A to B (or one frame A; A-BxN every Nth frame from A).\n"
+    "                     MAP, IN and OUT may hold a frame number as #### or %04d; a name\n"
+    "                     without one is used for every frame. Every input frame must exist\n"
+    "                     before rendering starts.\n"
+    "  -y, --overwrite    replace existing output files (otherwise an error before rendering)\n"
+    "  --skip-existing    keep and skip output frames that exist complete (they open at the\n"
+    "                     map's size and their last row reads), so that a re-queued range\n"
+    "                     resumes where it stopped; incomplete ones are rendered again\n"
+    "  --compression C    for OpenEXR (none, rle, zips, zip, piz, pxr24, b44, b44a, dwaa,\n"
+    "                     dwab) and TIFF (none, lzw, zip, packbits) outputs; default: the\n"
+    "                     input's, when it has the output's format\n"
+    "  --half             write half-float OpenEXR (renders at 32 bits)\n"
+    "  --module PATH      effect module; default $PELLIWOG_MODULE, else Pelliwog.so beside\n"
+    "                     this program\n"
+    "\n"
+    "Files: channels are found by the names R, G, B and A (a map needs R and G; a missing\n"
+    "alpha reads as full scale). 16-bit files (0-65535) meet the host's 16-bit worlds\n"
+    "(0-32768) by rounding both ways. Colour is never multiplied or divided by alpha.\n"
+    "Output files are written under a temporary name and renamed when complete. The next\n"
+    "frame's files are read while the current one renders and is written. A frame whose files\n"
+    "cannot be read or that fails to render is reported and the run goes on; a frame that\n"
+    "cannot be written stops the run. Progress goes to stderr; the closing line, on stdout,\n"
+    "counts the frames written, skipped and failed (exit code 1 if any failed) and gives frames\n"
+    "per second over the whole run and for rendering alone.\n";
+
+namespace {
+
+const std::vector<OptionSpec> kOptions = {
+    {"--map", "", true},          {"--input", "", true},          {"--output", "-o", true},
+    {"--filter", "", true},       {"--offset", "", true},         {"--premultiply", "", false},
+    {"--depth", "", true},        {"--threads", "", true},        {"--frames", "", true},
+    {"--overwrite", "-y", false}, {"--skip-existing", "", false}, {"--compression", "", true},
+    {"--half", "", false},        {"--module", "", true}};
+
+constexpr A_long kModeDistort = 1;
+constexpr A_long kFilterBilinear = 2;
+
+struct DistortJob {
+  FramePattern map;
+  FramePattern input;
+  FramePattern output;
+  FrameRange frames;
+  headless::FrameParams params;
+  bool overwrite = false;
+  bool skip_existing = false;
+};
+
+FrameRange FramesOf(const ParsedOptions& options, const DistortJob& job) {
+  const bool any_pattern =
+      job.map.has_frame_number() || job.input.has_frame_number() || job.output.has_frame_number();
+  const auto text = options.Find("--frames");
+  if (!text) {
+    if (any_pattern) {
+      throw UsageError("distort: --frames is needed when a file name holds a frame number");
+    }
+    return FrameRange{};
+  }
+  const FrameRange frames = ParseFrameRange("--frames", *text);
+  if (frames.count() > 1 && !job.output.has_frame_number()) {
+    throw UsageError("distort: --output '" + job.output.text() +
+                     "' needs a frame number (#### or %04d) to hold " +
+                     std::to_string(frames.count()) + " frames");
+  }
+  return frames;
+}
+
+DistortJob ParseJob(const ParsedOptions& options) {
+  DistortJob job{FramePattern("--map", options.Required("--map")),
+                 FramePattern("--input", options.Required("--input")),
+                 FramePattern("--output", options.Required("--output")),
+                 {},
+                 {},
+                 options.Has("--overwrite"),
+                 options.Has("--skip-existing")};
+  if (job.overwrite && job.skip_existing) {
+    throw UsageError("distort: --overwrite and --skip-existing cannot be used together");
+  }
+  job.frames = FramesOf(options, job);
+  job.params.mode = kModeDistort;
+  // The effect's popup values count from 1, in the order of these choices.
+  if (const auto filter = options.Find("--filter")) {
+    job.params.filter =
+        1 + ParseChoice("--filter", *filter, {"nearest", "bilinear", "bicubic", "lanczos6"});
+  }
+  if (const auto offset = options.Find("--offset")) {
+    job.params.offset = 1 + ParseChoice("--offset", *offset, {"half", "none"});
+  }
+  job.params.premultiply = options.Has("--premultiply") ? 1 : 0;
+  return job;
+}
+
+// The frames to render, in order, after those that --skip-existing keeps.
+struct FramePlan {
+  std::vector<int> render;
+  int skipped = 0;
+};
+
+void CheckExists(const FramePattern& pattern, const char* role, int frame) {
+  const std::string path = pattern.PathFor(frame);
+  std::error_code ignored;
+  if (!std::filesystem::exists(path, ignored)) {
+    throw RunError(path + ": " + role +
+                   (pattern.has_frame_number() ? " frame " + std::to_string(frame) : "") +
+                   " is missing");
+  }
+}
+
+// Before the first frame renders: every file the frames to render read must exist, and no
+// output may be replaced without --overwrite. With --skip-existing an output that exists
+// complete at its map's size is kept and its frame skipped.
+FramePlan PlanFrames(const DistortJob& job) {
+  FramePlan plan;
+  std::optional<ImageInfo> still_map;
+  for (int frame = job.frames.first; frame <= job.frames.last; frame += job.frames.step) {
+    CheckExists(job.map, "map", frame);
+    const std::string output = job.output.PathFor(frame);
+    std::error_code ignored;
+    if (job.skip_existing && std::filesystem::exists(output, ignored)) {
+      const ImageInfo map = still_map ? *still_map : ReadImageInfo(job.map.PathFor(frame));
+      if (!job.map.has_frame_number()) still_map = map;
+      if (IsCompleteImage(output, map.width, map.height)) {
+        ++plan.skipped;
+        continue;
+      }
+      PrintLine("note", output + ": incomplete; rendering the frame again");
+    }
+    CheckExists(job.input, "input", frame);
+    CheckOutputPath(output, job.overwrite || job.skip_existing);
+    plan.render.push_back(frame);
+  }
+  return plan;
+}
+
+// --compression and --half.
+OutputOptions OutputOptionsOf(const ParsedOptions& options, const DistortJob& job,
+                              const FramePlan& plan) {
+  OutputOptions output{options.Has("--half"), ""};
+  const std::string first_output = job.output.PathFor(job.frames.first);
+  if (const auto compression = options.Find("--compression")) {
+    CheckCompression(first_output, *compression);
+    output.compression = *compression;
+  } else if (!plan.render.empty()) {
+    output.compression =
+        CompressionLike(first_output, ReadImageInfo(job.input.PathFor(plan.render.front())));
+  }
+  return output;
+}
+
+// Renders the planned frames in order and prints the closing line; returns the exit code. A
+// frame whose files do not read or that does not render fails alone; one that cannot be written
+// stops the run, since the frames after it would meet the same storage.
+int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth depth,
+                 const OutputOptions& output_options, EffectSession& effect, bool numbered) {
+  Progress progress(static_cast<int>(plan.render.size()), stderr, isatty(STDERR_FILENO) != 0);
+  FrameReader reader(job.map, job.input, depth, plan.render);
+  StageTimes times;
+  const auto failed = [&](const RunError& error) {
+    PrintLine("error", OneLine(error.what()));
+    progress.FrameFailed();
+  };
+  for (const int frame : plan.render) {
+    FrameReader::Frame worlds;
+    try {
+      worlds = reader.Next();
+    } catch (const RunError& error) {
+      failed(error);
+      continue;
+    }
+    times.read += worlds.seconds;
+
+    auto start = std::chrono::steady_clock::now();
+    std::unique_ptr<headless::World> result;
+    try {
+      result = effect.Render(job.params, *worlds.map, worlds.input.get(),
+                             numbered ? "rendering frame " + std::to_string(frame) : "rendering");
+    } catch (const RunError& error) {
+      failed(error);
+      continue;
+    }
+    times.render += SecondsSince(start);
+
+    start = std::chrono::steady_clock::now();
+    const std::string output_path = job.output.PathFor(frame);
+    try {
+      WriteImage(*result, output_path, output_options);
+    } catch (const RunError& error) {
+      failed(error);
+      break;
+    }
+    times.write += SecondsSince(start);
+    progress.FrameDone(output_path);
+  }
+  std::printf("%s\n", progress.Summary(times, plan.skipped).c_str());
+  return progress.failed() > 0 ? kExitRunFailed : kExitOk;
+}
+
+}  // namespace
+
+int RunDistort(const std::vector<std::string>& args) {
+  const ParsedOptions options = ParseOptions("distort", args, kOptions);
+  const DistortJob job = ParseJob(options);
+  std::optional<headless::Depth> depth_option = DepthOption(options);
+  if (options.Has("--half")) {
+    if (depth_option && *depth_option != headless::Depth::k32) {
+      throw UsageError("distort: --half needs --depth 32");
+    }
+    depth_option = headless::Depth::k32;
+  }
+  const int threads = ThreadsOption(options);
+  const FramePlan plan = PlanFrames(job);
+  const OutputOptions output_options = OutputOptionsOf(options, job, plan);
+  if (plan.render.empty()) {
+    std::printf("%s\n", Progress(0, stderr, false).Summary(StageTimes{}, plan.skipped).c_str());
+    return kExitOk;
+  }
+  const int first = plan.render.front();
+  const headless::Depth depth =
+      depth_option ? *depth_option : ReadImageInfo(job.map.PathFor(first)).natural_depth;
+  CheckOutputFormat(job.output.PathFor(first), depth, output_options);
+  if (depth != headless::Depth::k32 && job.params.filter != kFilterBilinear) {
+    std::fprintf(stderr,
+                 "pelliwog: note: --filter applies at --depth 32 only; at %d bits the effect "
+                 "filters bilinearly\n",
+                 static_cast<int>(depth));
+  }
+  EffectSession effect(ModulePath(options.Find("--module")), threads);
+  return RenderFrames(job, plan, depth, output_options, effect, options.Has("--frames"));
+}
+
+}  // namespace pelliwog

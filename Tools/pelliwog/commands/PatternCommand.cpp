@@ -1,0 +1,75 @@
+// pelliwog pattern: the tool's own test chart, to have something detailed to distort.
+#include <cstdio>
+
+#include "commands/Commands.h"
+#include "common/Errors.h"
+#include "common/ValueParsers.h"
+#include "files/DepthConversion.h"
+#include "files/OutputFiles.h"
+#include "maps/TestPattern.h"
+#include "options/CommonOptions.h"
+
+namespace pelliwog {
+
+const char kPatternHelp[] =
+    "usage: pelliwog pattern --size WxH -o OUT [--depth 8|16|32] [-y]\n"
+    "\n"
+    "Writes a text-free test chart made by the tool (not the effect): a checkerboard with a\n"
+    "one-pixel grid, a hue sweep, red, green, blue and grey ramps, a Siemens star, a zone plate\n"
+    "and groups of one to four pixel lines, laid out in proportion to the size.\n"
+    "\n"
+    "  --size WxH         the chart's size\n"
+    "  -o, --output OUT   the chart; its extension chooses the file format\n"
+    "  --depth 8|16|32    default 32 (float)\n"
+    "  -y, --overwrite    replace an existing OUT\n";
+
+namespace {
+
+const std::vector<OptionSpec> kOptions = {{"--size", "", true},
+                                          {"--output", "-o", true},
+                                          {"--depth", "", true},
+                                          {"--overwrite", "-y", false}};
+
+template <class Pixel, class ToChannel>
+void Fill(headless::World* world, ToChannel to_channel) {
+  for (int y = 0; y < world->height(); ++y) {
+    Pixel* row = world->row<Pixel>(y);
+    for (int x = 0; x < world->width(); ++x) {
+      const Rgba colour = TestPatternPixel(x, y, world->width(), world->height());
+      row[x].alpha = to_channel(colour.alpha);
+      row[x].red = to_channel(colour.red);
+      row[x].green = to_channel(colour.green);
+      row[x].blue = to_channel(colour.blue);
+    }
+  }
+}
+
+}  // namespace
+
+int RunPattern(const std::vector<std::string>& args) {
+  const ParsedOptions options = ParseOptions("pattern", args, kOptions);
+  const ImageSize size = ParseSize("--size", options.Required("--size"));
+  const std::string& output_path = options.Required("--output");
+  const headless::Depth depth = DepthOption(options).value_or(headless::Depth::k32);
+  CheckOutputPath(output_path, options.Has("--overwrite"));
+  CheckOutputFormat(output_path, depth);
+
+  headless::World chart(size.width, size.height, depth);
+  switch (depth) {
+    case headless::Depth::k8:
+      Fill<PF_Pixel>(&chart, World8FromNormalised);
+      break;
+    case headless::Depth::k16:
+      Fill<PF_Pixel16>(&chart, World16FromNormalised);
+      break;
+    case headless::Depth::k32:
+      Fill<PF_PixelFloat>(&chart, World32FromNormalised);
+      break;
+  }
+  WriteImage(chart, output_path);
+  std::printf("wrote %s (%dx%d, %d-bit)\n", output_path.c_str(), size.width, size.height,
+              static_cast<int>(depth));
+  return kExitOk;
+}
+
+}  // namespace pelliwog

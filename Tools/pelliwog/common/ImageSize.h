@@ -1,0 +1,14 @@
+// An image's size in pixels, and the largest side the tool accepts.
+#pragma once
+
+namespace pelliwog {
+
+// The host's largest layer side; larger worlds are refused before any memory is taken.
+constexpr int kMaxImageSide = 30000;
+
+struct ImageSize {
+  int width = 0;
+  int height = 0;
+};
+
+}  // namespace pelliwog

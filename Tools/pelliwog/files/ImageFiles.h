@@ -1,0 +1,46 @@
+// Image files read into the host's worlds: channels from the file's RGBA order to the world's
+// ARGB, values through DepthConversion.
+//
+// Channels are found by their names R, G, B and A (alpha also as the file's declared alpha
+// channel); a file without those names gives its non-alpha channels to red, green and blue in
+// order. A missing alpha is full scale and a missing blue is 0. A one-channel input is grey
+// (red = green = blue); a map needs red and green.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "headless/World.h"
+#include "maps/StMap.h"
+
+namespace pelliwog {
+
+enum class ImageRole { kMap, kInput };
+
+struct ImageInfo {
+  int width = 0;
+  int height = 0;
+  headless::Depth natural_depth = headless::Depth::k32;  // 8 or 16 for such files, else 32
+  std::vector<std::string> channel_names;
+  bool has_alpha = false;
+  std::string type_name;  // the red channel's stored type: "uint8", "uint16", "half", "float"...
+  StoredType stored_type = StoredType::kFloat;  // the same, as far as precision goes
+  std::string format_name;                      // "openexr", "tiff", "png"...
+  std::string compression;                      // as the file declares it; may be empty
+};
+
+// The file's header. Throws RunError naming the file.
+ImageInfo ReadImageInfo(const std::string& path);
+
+// True when the file opens as an image of this size and its last row reads: a frame an earlier
+// run finished, not one cut short by another writer or a full disk.
+bool IsCompleteImage(const std::string& path, int width, int height);
+
+// The file's pixels in a world of `depth`, in memory from `recycler` when it keeps a block of
+// the size. Throws RunError naming the file.
+std::unique_ptr<headless::World> ReadWorld(
+    const std::string& path, ImageRole role, headless::Depth depth,
+    std::shared_ptr<headless::PixelRecycler> recycler = nullptr);
+
+}  // namespace pelliwog

@@ -1,0 +1,83 @@
+#include "sequences/Progress.h"
+
+#include <cmath>
+
+#include "common/QuietStderr.h"
+
+namespace pelliwog {
+
+namespace {
+
+constexpr int kBarWidth = 30;
+
+template <class... Values>
+std::string Format(const char* format, Values... values) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, values...);
+  return text;
+}
+
+}  // namespace
+
+std::string ProgressBar(int done, int total, double elapsed) {
+  const int filled = total > 0 ? done * kBarWidth / total : kBarWidth;
+  std::string bar = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, ' ') + "] ";
+  bar += std::to_string(done) + "/" + std::to_string(total) + " frames";
+  if (done > 0 && elapsed > 0.0) {
+    const double rate = done / elapsed;
+    const long seconds_left = std::lround((total - done) / rate);
+    bar += Format("  %.2f frames/s  %ld:%02ld left", rate, seconds_left / 60, seconds_left % 60);
+  }
+  return bar;
+}
+
+Progress::Progress(int total_frames, std::FILE* stream, bool terminal)
+    : total_(total_frames),
+      stream_(stream),
+      terminal_(terminal),
+      start_(std::chrono::steady_clock::now()) {}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Progress::Elapsed() const { return SecondsSince(start_); }
+
+void Progress::Redraw() {
+  // Clear to the end of the line so that a shorter bar leaves nothing of the longer one.
+  std::fprintf(stream_, "\r%s\x1b[K%s", ProgressBar(done_, total_, Elapsed()).c_str(),
+               done_ == total_ ? "\n" : "");
+}
+
+void Progress::FrameDone(const std::string& output_path) {
+  ++done_;
+  ++written_;
+  const auto held = HoldStderr();
+  if (terminal_) {
+    Redraw();
+  } else {
+    std::fprintf(stream_, "frame %d/%d written: %s\n", done_, total_, output_path.c_str());
+  }
+  std::fflush(stream_);
+}
+
+void Progress::FrameFailed() {
+  ++done_;
+  if (!terminal_) return;
+  const auto held = HoldStderr();
+  Redraw();
+  std::fflush(stream_);
+}
+
+std::string Progress::Summary(const StageTimes& times, int skipped) const {
+  const double elapsed = Elapsed();
+  const auto rate = [&](double seconds) { return seconds > 0.0 ? written_ / seconds : 0.0; };
+  return std::to_string(written_) + (written_ == 1 ? " frame" : " frames") +
+         Format(
+             " written, %d skipped, %d failed in %.2f s: %.2f frames/s (render alone %.2f "
+             "frames/s; read %.2f s, render %.2f s, write %.2f s)",
+             skipped, failed(), elapsed, rate(elapsed), rate(times.render), times.read,
+             times.render, times.write);
+}
+
+}  // namespace pelliwog
