@@ -1,8 +1,12 @@
 # Compiler settings shared by every target.
 
 # Pixel arithmetic is exact single precision in the written order: never contract a multiply and
-# an add into one fused operation, never let the optimiser reassociate.
-add_compile_options(-ffp-contract=off -fno-fast-math -fno-unsafe-math-optimizations)
+# an add into one fused operation, never let the optimiser reassociate. Every build includes this
+# file before it adds a target (the cross builds too), and programs built by hand for the build
+# machine take the same flags from PELLIWOG_EXACT_FP_FLAGS. Compilers for arm64 fuse by default:
+# tests/arm64 disassembles the arm64 build to prove none is left.
+set(PELLIWOG_EXACT_FP_FLAGS -ffp-contract=off -fno-fast-math -fno-unsafe-math-optimizations)
+add_compile_options(${PELLIWOG_EXACT_FP_FLAGS})
 
 # CI turns warnings into errors; a user's build never fails on a warning of a newer compiler.
 option(PELLIWOG_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release build, the sanitizer builds, a build with the
-# host interface's macOS type spellings, the fuzz smoke run, then the Windows module cross-built
-# and tested under Wine.
+# host interface's macOS type spellings, the fuzz smoke run, the Windows module cross-built and
+# tested under Wine, then the Linux arm64 build tested under QEMU.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -43,3 +43,6 @@ bash fuzz/run.sh 45
 
 echo "== Windows build under Wine"
 bash tests/windows/run.sh "$PWD/build/windows"
+
+echo "== Linux arm64 under QEMU"
+bash tests/arm64/run.sh "$PWD/build/arm64"

@@ -50,7 +50,7 @@ std::string FormName(const testing::TestParamInfo<Form>& info) {
 }
 
 // Four sines at once, as the weights take them.
-void FourSines(Form form, const float* arguments, float* sines) {
+void FourSines([[maybe_unused]] Form form, const float* arguments, float* sines) {
 #if defined(__x86_64__)
   if (form != Form::kScalar) {
     const __m128 y = _mm_loadu_ps(arguments);

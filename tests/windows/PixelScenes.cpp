@@ -1,5 +1,6 @@
 #include "PixelScenes.h"
 
+#include <limits>
 #include <stdexcept>
 
 namespace pixel_scenes {
@@ -71,6 +72,37 @@ void FillInput(World& input) {
   }
 }
 
+// One non-finite value per poisoned pixel, never two, so that no output mixes two NaNs: which of
+// two NaN operands an operation keeps is the compiler's choice of operand order.
+void PoisonMap(World& map) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  for (A_long y = 0; y < map.height(); ++y) {
+    for (A_long x = 0; x < map.width(); ++x) {
+      PF_PixelFloat& p = map.row<PF_PixelFloat>(y)[x];
+      switch ((x + 3 * y) % 7) {
+        case 0:
+          p.red = nan;
+          break;
+        case 1:
+          p.green = infinity;
+          break;
+        case 2:
+          p.red = -infinity;
+          break;
+        case 3:
+          p.alpha = nan;  // NaN colours under premultiply
+          break;
+        case 4:
+          p.green = nan;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+}
+
 template <class Pixel>
 void Fill(World& map, World& input) {
   FillMap<Pixel>(map);
@@ -95,13 +127,16 @@ Scene Blank(Depth depth) {
   return scene;
 }
 
-Scene Distort(Depth depth, A_long filter, A_long offset, A_long premultiply) {
+Scene Distort(Depth depth, A_long filter, A_long offset, A_long premultiply,
+              bool non_finite_map = false) {
   static const char* const kFilterNames[] = {"", "Nearest", "Bilinear", "Bicubic", "Lanczos6"};
   Scene scene{DepthName(depth) + "_" + kFilterNames[filter] +
                   (offset == kOffsetHalfPixel ? "_HalfPixel" : "_NoOffset") +
-                  (premultiply ? "_Premultiplied" : "_Straight"),
+                  (premultiply ? "_Premultiplied" : "_Straight") +
+                  (non_finite_map ? "_NonFinite" : ""),
               depth,
-              {}};
+              {},
+              non_finite_map};
   scene.params.mode = kModeDistort;
   scene.params.filter = filter;
   scene.params.offset = offset;
@@ -126,6 +161,11 @@ std::vector<Scene> AllScenes() {
       }
     }
   }
+  for (A_long filter = 1; filter <= kFilterLanczos6; ++filter) {
+    for (A_long premultiply : {0, 1}) {
+      scenes.push_back(Distort(Depth::k32, filter, kOffsetHalfPixel, premultiply, true));
+    }
+  }
   return scenes;
 }
 
@@ -141,6 +181,7 @@ std::vector<std::uint8_t> Render(headless::Host& host, const Scene& scene) {
       break;
     case Depth::k32:
       Fill<PF_PixelFloat>(map, input);
+      if (scene.non_finite_map) PoisonMap(map);
       break;
   }
 

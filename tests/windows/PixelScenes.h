@@ -4,7 +4,8 @@
 // last bit differs between the two C runtimes), so both builds start from the same bits. The map
 // reaches past the input's edges and jitters its positions so that every filter meets many
 // sub-pixel fractions; its alpha varies for Premultiply. The input's pixels identify their own
-// position. Both worlds have padded rows.
+// position. Both worlds have padded rows. The float scenes come twice more with non-finite map
+// values (NaN, infinities) at scattered pixels, so that NaN outputs are compared too.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,7 @@ struct Scene {
   std::string name;  // also the file name of the Linux build's pixels
   headless::Depth depth;
   headless::FrameParams params;
+  bool non_finite_map = false;  // NaN and infinite red, green or alpha at scattered map pixels
 };
 
 // Every mode, filter, offset and premultiply setting that the module tells apart, per depth.

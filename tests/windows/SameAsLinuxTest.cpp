@@ -1,10 +1,17 @@
-// The Windows module renders what the Linux module renders, scene by scene and bit for bit, with
-// every filter: the Lanczos weights take their sines from the module's own arithmetic, not from
-// the C library, on both. The Linux build's pixels are written by the test "linux_pixels", which
-// CTest runs first.
+// Another build of the module renders what the Linux x86-64 module renders, scene by scene and bit
+// for bit, with every filter: the Lanczos weights take their sines from the module's own
+// arithmetic, not from the C library, on both. The Linux build's pixels are written by the test
+// "linux_pixels", which CTest runs first.
+//
+// The Windows build is held to every bit. A build for another processor (arm64) defines
+// PELLIWOG_NEW_NAN_BITS_DIFFER: a NaN that an operation makes anew is negative on x86-64 and
+// positive on arm64, so there a float channel that is NaN in both counts as the same, and every
+// other channel must be the same bits.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "PixelScenes.h"
@@ -34,16 +41,32 @@ class SameAsLinux : public ::testing::TestWithParam<Scene> {
   std::unique_ptr<headless::Host> host_;
 };
 
+#if defined(PELLIWOG_NEW_NAN_BITS_DIFFER)
+constexpr bool kNanBitsDiffer = true;
+#else
+constexpr bool kNanBitsDiffer = false;
+#endif
+
+bool IsNanChannel(const std::vector<std::uint8_t>& pixels, std::size_t float_start) {
+  float value;
+  std::memcpy(&value, pixels.data() + float_start, sizeof value);
+  return std::isnan(value);
+}
+
 TEST_P(SameAsLinux, Pixels) {
   const Scene& scene = GetParam();
-  const std::vector<std::uint8_t> windows = pixel_scenes::Render(*host_, scene);
+  const std::vector<std::uint8_t> built = pixel_scenes::Render(*host_, scene);
   const std::vector<std::uint8_t> linux_pixels =
       test_files::ReadBytes(PELLIWOG_LINUX_PIXELS_DIR "/" + scene.name + ".pixels");
-  ASSERT_EQ(windows.size(), linux_pixels.size());
+  ASSERT_EQ(built.size(), linux_pixels.size());
   const std::size_t pixel_size = headless::PixelSize(scene.depth);
 
-  for (std::size_t i = 0; i < windows.size(); ++i) {
-    ASSERT_EQ(int{windows[i]}, int{linux_pixels[i]})
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    if (kNanBitsDiffer && scene.depth == headless::Depth::k32) {
+      const std::size_t float_start = i - i % sizeof(float);
+      if (IsNanChannel(built, float_start) && IsNanChannel(linux_pixels, float_start)) continue;
+    }
+    ASSERT_EQ(int{built[i]}, int{linux_pixels[i]})
         << "first difference at " << Where(i, pixel_size);
   }
 }

@@ -45,7 +45,7 @@ class TapGrid {
 
 // The output pixel from filtered channels under the premultiply rule. With premultiply on, the
 // filtered alpha lane is dropped unused: the output alpha is the map's.
-void Output(const PixelLanes& filtered, float map_alpha, bool premultiply, PF_PixelFloat* out) {
+void Output(PixelLanes filtered, float map_alpha, bool premultiply, PF_PixelFloat* out) {
   if (premultiply) {
     Store(WithAlpha(filtered * map_alpha, map_alpha), out);
   } else {
@@ -53,7 +53,7 @@ void Output(const PixelLanes& filtered, float map_alpha, bool premultiply, PF_Pi
   }
 }
 
-void Nearest(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premultiply,
+void Nearest(const PF_EffectWorld& input, Float4 uv, float map_alpha, bool premultiply,
              PF_PixelFloat* out) {
   const PixelIndex index = NearestIndex(uv, SizeLanes(input));
   const PF_PixelFloat& p = PixelAt<PF_PixelFloat>(input, index.column, index.stored_row);
@@ -64,12 +64,12 @@ void Nearest(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premu
   }
 }
 
-void Bilinear(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premultiply,
+void Bilinear(const PF_EffectWorld& input, Float4 uv, float map_alpha, bool premultiply,
               PF_PixelFloat* out) {
   const SourceSplit split = SplitPosition(uv);
   const TapGrid<2, 0> taps(input, HeldBase<0, 1>(split.whole, SizeLanes(input)));
-  const __m128 fu = BroadcastLane<0>(split.fraction);
-  const __m128 fv = BroadcastLane<1>(split.fraction);
+  const Float4 fu = BroadcastLane<0>(split.fraction);
+  const Float4 fv = BroadcastLane<1>(split.fraction);
   // Difference form, which rounds differently from the four-weight sum of the integer kernels.
   const PixelLanes l0 = (taps.At(1, 0) - taps.At(0, 0)) * fu + taps.At(0, 0);
   const PixelLanes l1 = (taps.At(1, 1) - taps.At(0, 1)) * fu + taps.At(0, 1);
@@ -78,28 +78,28 @@ void Bilinear(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool prem
 
 // Four weights per axis: fu's in lane 0, fv's in lane 1.
 struct CubicWeights {
-  __m128 w[4];  // w(−1), w(0), w(+1), w(+2)
+  Float4 w[4];  // w(−1), w(0), w(+1), w(+2)
 };
 
 // Catmull–Rom weights for both axes at once.
-CubicWeights CatmullRomWeights(__m128 t) {
-  const auto times = [](float c, __m128 x) { return _mm_mul_ps(Broadcast(c), x); };
-  const __m128 t2 = _mm_mul_ps(t, t);
-  const __m128 t3 = _mm_mul_ps(t2, t);
-  return {{_mm_sub_ps(_mm_sub_ps(t2, times(0.5f, t3)), times(0.5f, t)),
-           _mm_add_ps(_mm_sub_ps(times(1.5f, t3), times(2.5f, t2)), Broadcast(1.0f)),
-           _mm_add_ps(_mm_sub_ps(times(2.0f, t2), times(1.5f, t3)), times(0.5f, t)),
-           _mm_sub_ps(times(0.5f, t3), times(0.5f, t2))}};
+CubicWeights CatmullRomWeights(Float4 t) {
+  const auto times = [](float c, Float4 x) { return Float4::Broadcast(c) * x; };
+  const Float4 t2 = t * t;
+  const Float4 t3 = t2 * t;
+  return {{(t2 - times(0.5f, t3)) - times(0.5f, t),
+           (times(1.5f, t3) - times(2.5f, t2)) + Float4::Broadcast(1.0f),
+           (times(2.0f, t2) - times(1.5f, t3)) + times(0.5f, t),
+           times(0.5f, t3) - times(0.5f, t2)}};
 }
 
-void Bicubic(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premultiply,
+void Bicubic(const PF_EffectWorld& input, Float4 uv, float map_alpha, bool premultiply,
              PF_PixelFloat* out) {
   const SourceSplit split = SplitPosition(uv);
   const TapGrid<4, -1> taps(input, HeldBase<-1, 2>(split.whole, SizeLanes(input)));
   const CubicWeights w = CatmullRomWeights(split.fraction);
-  const __m128 wx[4] = {BroadcastLane<0>(w.w[0]), BroadcastLane<0>(w.w[1]),
+  const Float4 wx[4] = {BroadcastLane<0>(w.w[0]), BroadcastLane<0>(w.w[1]),
                         BroadcastLane<0>(w.w[2]), BroadcastLane<0>(w.w[3])};
-  const __m128 wy[4] = {BroadcastLane<1>(w.w[0]), BroadcastLane<1>(w.w[1]),
+  const Float4 wy[4] = {BroadcastLane<1>(w.w[0]), BroadcastLane<1>(w.w[1]),
                         BroadcastLane<1>(w.w[2]), BroadcastLane<1>(w.w[3])};
   const auto row_sum = [&](int j) {
     return ((wx[0] * taps.At(0, j) + wx[1] * taps.At(1, j)) + wx[2] * taps.At(2, j)) +
@@ -110,23 +110,23 @@ void Bicubic(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premu
   Output(result, map_alpha, premultiply, out);
 }
 
-void Lanczos6(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premultiply,
+void Lanczos6(const PF_EffectWorld& input, Float4 uv, float map_alpha, bool premultiply,
               PF_PixelFloat* out) {
   const SourceSplit split = SplitPosition(uv);
   const TapGrid<6, -2> taps(input, HeldBase<-2, 3>(split.whole, SizeLanes(input)));
   const std::array<float, 6> wx = lanczos_compute_weights(split.fu());
   const std::array<float, 6> wy = lanczos_compute_weights(split.fv());
   // Both sums start from an explicit +0, which decides the sign of a zero result.
-  PixelLanes result{_mm_setzero_ps()};
+  PixelLanes result{Float4::Zero()};
   for (int j = 0; j < 6; ++j) {
-    PixelLanes row_sum{_mm_setzero_ps()};
+    PixelLanes row_sum{Float4::Zero()};
     for (int k = 0; k < 6; ++k) row_sum = row_sum + wx[k] * taps.At(k, j);
     result = result + wy[j] * row_sum;
   }
   Output(result, map_alpha, premultiply, out);
 }
 
-using Filter = void (*)(const PF_EffectWorld& input, __m128 uv, float map_alpha, bool premultiply,
+using Filter = void (*)(const PF_EffectWorld& input, Float4 uv, float map_alpha, bool premultiply,
                         PF_PixelFloat* out);
 
 // The steps every filter shares: the call contract, the map pixel, the source position. Each
@@ -140,7 +140,7 @@ template <Filter kFilter>
   }
   const PF_PixelFloat& map = PixelAt<PF_PixelFloat>(*info.map_world, x, y);
   const PF_EffectWorld& input = *info.input_world;
-  kFilter(input, SourcePositionOf(LanesOf(map).v, SizeLanes(input), info.offset), map.alpha,
+  kFilter(input, SourcePositionOf(LanesOf(map), SizeLanes(input), info.offset), map.alpha,
           info.premultiply != 0, out);
   return PF_Err_NONE;
 }

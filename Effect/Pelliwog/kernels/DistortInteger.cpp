@@ -7,7 +7,6 @@
 // and any magnitude.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "PixelFunctions.h"
 #include "PixelLanes.h"
@@ -36,11 +35,10 @@ TapPair ClampedTaps(std::uint32_t floor, A_long size) {
 struct Depth8 {
   using Pixel = PF_Pixel;
   // u = (red ÷ 255.0) × W.
-  static __m128 RedGreen(const PF_Pixel& map) {
-    return _mm_unpacklo_ps(_mm_set_ss(kQuotientsBy255[map.red]),
-                           _mm_set_ss(kQuotientsBy255[map.green]));
+  static Float4 RedGreen(const PF_Pixel& map) {
+    return Float4::Lanes(kQuotientsBy255[map.red], kQuotientsBy255[map.green], 0.0f, 0.0f);
   }
-  static __m128 Scale(__m128i size) { return _mm_cvtepi32_ps(size); }
+  static Float4 Scale(Int4 size) { return ToFloat(size); }
   static float PremultiplyFactor(const PF_Pixel& map) { return kQuotientsBy255[map.alpha]; }
 };
 
@@ -48,13 +46,9 @@ struct Depth16 {
   using Pixel = PF_Pixel16;
   // u = (red × 2^-15) × W, computed as red × (W × 2^-15): both scalings by 2^-15 are exact, so the
   // product is the same and is rounded once, and the scaling leaves the map pixel's path.
-  static __m128 RedGreen(const PF_Pixel16& map) {
-    std::int32_t red_green;  // the two middle channels, side by side
-    std::memcpy(&red_green, &map.red, sizeof red_green);
-    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_cvtsi32_si128(red_green), _mm_setzero_si128()));
-  }
-  static __m128 Scale(__m128i size) {
-    return _mm_mul_ps(_mm_cvtepi32_ps(size), _mm_setr_ps(0x1p-15f, 0x1p-15f, 0.0f, 0.0f));
+  static Float4 RedGreen(const PF_Pixel16& map) { return WidenTwoWords(&map.red); }
+  static Float4 Scale(Int4 size) {
+    return ToFloat(size) * Float4::Lanes(0x1p-15f, 0x1p-15f, 0.0f, 0.0f);
   }
   static float PremultiplyFactor(const PF_Pixel16& map) {
     return static_cast<float>(map.alpha) * 0x1p-15f;
@@ -66,15 +60,15 @@ struct Depth16 {
 // From 2^31 on, truncation gives INT32_MIN, which the clamps take as lying past every tap; the
 // fraction there is 0, as it is for every float from 2^23 on.
 struct BoundedSplit {
-  __m128i whole;
-  __m128 fraction;
+  Int4 whole;
+  Float4 fraction;
 };
 
-BoundedSplit SplitBounded(__m128 uv) {
-  const __m128i minus_one_below_zero = _mm_castps_si128(_mm_cmplt_ps(uv, _mm_setzero_ps()));
-  const __m128i whole = _mm_add_epi32(_mm_cvttps_epi32(uv), minus_one_below_zero);
-  const __m128 below_2_31 = _mm_cmplt_ps(uv, _mm_setr_ps(0x1p31f, 0x1p31f, 0.0f, 0.0f));
-  return {whole, _mm_and_ps(_mm_sub_ps(uv, _mm_cvtepi32_ps(whole)), below_2_31)};
+BoundedSplit SplitBounded(Float4 uv) {
+  const Int4 minus_one_below_zero = AsInt(uv < Float4::Zero());
+  const Int4 whole = TruncateToInt(uv) + minus_one_below_zero;
+  const Mask4 below_2_31 = uv < Float4::Lanes(0x1p31f, 0x1p31f, 0.0f, 0.0f);
+  return {whole, KeepWhere(below_2_31, uv - ToFloat(whole))};
 }
 
 // Source rows count from the bottom: source row j is stored row H − 1 − j, j rows above source
@@ -87,8 +81,8 @@ const Pixel* SourceRow(const char* source_row_0, std::uint32_t j, std::ptrdiff_t
 // The taps of rows r0 and r1, each row's two side by side in one register: P00 and P10, P01 and
 // P11.
 struct TapRows {
-  __m128i r0;
-  __m128i r1;
+  PackedPair r0;
+  PackedPair r1;
 };
 
 // Inside the input, where 0 ≤ floor(u) < W − 1 and 0 ≤ floor(v) < H − 1, the two taps of a row are
@@ -126,23 +120,22 @@ template <typename Depth, bool kPremultiply>
 
   const BoundedSplit split = SplitBounded(
       SourcePosition(Depth::RedGreen(map), Depth::Scale(SizeLanes(input)), info.offset));
-  const auto floors = static_cast<std::uint64_t>(_mm_cvtsi128_si64(split.whole));
+  const std::uint64_t floors = LowTwoLanes(split.whole);
   const TapRows rows = ReadTaps<Pixel>(input, static_cast<std::uint32_t>(floors),
                                        static_cast<std::uint32_t>(floors >> 32));
 
   // w00 = a × b, w10 = a × fu, w01 = b × fv, w11 = fv × fu, with a = 1 − fv and b = 1 − fu, each
   // weight in every lane.
-  const __m128 fu = BroadcastLane<0>(split.fraction);
-  const __m128 fv = BroadcastLane<1>(split.fraction);
-  const __m128 complements = _mm_sub_ps(_mm_setr_ps(1.0f, 1.0f, 0.0f, 0.0f), split.fraction);
-  const __m128 b = BroadcastLane<0>(complements);
-  const __m128 a = BroadcastLane<1>(complements);
+  const Float4 fu = BroadcastLane<0>(split.fraction);
+  const Float4 fv = BroadcastLane<1>(split.fraction);
+  const Float4 complements = Float4::Lanes(1.0f, 1.0f, 0.0f, 0.0f) - split.fraction;
+  const Float4 b = BroadcastLane<0>(complements);
+  const Float4 a = BroadcastLane<1>(complements);
   const LanesOfTwo p0 = PixelPair<Pixel>::Lanes(rows.r0);  // P00, P10
   const LanesOfTwo p1 = PixelPair<Pixel>::Lanes(rows.r1);  // P01, P11
   // Row r0's two taps first, then the P01 term, then the P11 term.
-  const PixelLanes sum = ((p0.first * _mm_mul_ps(a, b) + p0.second * _mm_mul_ps(a, fu)) +
-                          p1.first * _mm_mul_ps(b, fv)) +
-                         p1.second * _mm_mul_ps(fv, fu);
+  const PixelLanes sum =
+      ((p0.first * (a * b) + p0.second * (a * fu)) + p1.first * (b * fv)) + p1.second * (fv * fu);
 
   // Every sum is finite and below 65535 × (65535 × 2^-15) < 2^17, whatever the 16-bit input and
   // premultiply factor, so truncating it to int32 is always defined. At 8 bits it lies in

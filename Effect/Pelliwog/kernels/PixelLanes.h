@@ -1,122 +1,65 @@
-// The four channels of a pixel, as floats, carried together through a filter in one SSE2
-// register. Each lane goes through exactly the operations that one channel's formula gives, in
-// the same order, and an SSE2 lane rounds as the scalar operation does, so the results are those
-// of filtering channel by channel.
+// The four channels of a pixel, as floats, carried together through a filter in one vector
+// register (VectorLanes.h). Each lane goes through exactly the operations that one channel's
+// formula gives, in the same order, and a lane rounds as the scalar operation does, so the results
+// are those of filtering channel by channel.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <cstdint>
-#include <cstring>
 
 #include "AE_Effect.h"
+#include "VectorLanes.h"
 
 namespace pelliwog::kernels {
 
-struct PixelLanes {
-  __m128 v;  // alpha, red, green, blue: the order of the host's pixels in memory
-};
+// Alpha, red, green, blue: the order of the host's pixels in memory.
+using PixelLanes = Float4;
 
 inline PixelLanes LanesOf(const PF_PixelFloat& p) {
-  return {_mm_loadu_ps(reinterpret_cast<const float*>(&p))};
+  return Float4::Load(reinterpret_cast<const float*>(&p));
 }
 
 // Two integer pixels side by side in one register: a pixel and its right neighbour, read with one
-// load, or one pixel twice. Their channels widen together, and convert exactly: every 8 and 16-bit
-// value is a float.
-struct LanesOfTwo {
-  PixelLanes first, second;
-};
+// load, or one pixel twice. Their channels widen together, and convert exactly.
+using LanesOfTwo = Float4Pair;
 
 template <typename Pixel>
 struct PixelPair;
 
 template <>
-struct PixelPair<PF_Pixel> {  // in the low 8 bytes
-  static __m128i Neighbours(const PF_Pixel* first) {
-    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(first));
-  }
-  static __m128i Twice(const PF_Pixel* pixel) {
-    std::int32_t bytes;
-    std::memcpy(&bytes, pixel, sizeof bytes);
-    const __m128i once = _mm_cvtsi32_si128(bytes);
-    return _mm_unpacklo_epi32(once, once);
-  }
-  static LanesOfTwo Lanes(__m128i pair) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i words = _mm_unpacklo_epi8(pair, zero);
-    return {{_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero))},
-            {_mm_cvtepi32_ps(_mm_unpackhi_epi16(words, zero))}};
-  }
+struct PixelPair<PF_Pixel> {
+  static PackedPair Neighbours(const PF_Pixel* first) { return LoadEightBytes(first); }
+  static PackedPair Twice(const PF_Pixel* pixel) { return FourBytesTwice(pixel); }
+  static LanesOfTwo Lanes(PackedPair pair) { return WidenBytePixels(pair); }
 };
 
 template <>
-struct PixelPair<PF_Pixel16> {  // in all 16 bytes
-  static __m128i Neighbours(const PF_Pixel16* first) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
-  }
-  static __m128i Twice(const PF_Pixel16* pixel) {
-    const __m128i once = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixel));
-    return _mm_unpacklo_epi64(once, once);
-  }
-  static LanesOfTwo Lanes(__m128i pair) {
-    const __m128i zero = _mm_setzero_si128();
-    return {{_mm_cvtepi32_ps(_mm_unpacklo_epi16(pair, zero))},
-            {_mm_cvtepi32_ps(_mm_unpackhi_epi16(pair, zero))}};
-  }
+struct PixelPair<PF_Pixel16> {
+  static PackedPair Neighbours(const PF_Pixel16* first) { return LoadSixteenBytes(first); }
+  static PackedPair Twice(const PF_Pixel16* pixel) { return EightBytesTwice(pixel); }
+  static LanesOfTwo Lanes(PackedPair pair) { return WidenWordPixels(pair); }
 };
 
-inline void Store(const PixelLanes& lanes, PF_PixelFloat* out) {
-  _mm_storeu_ps(reinterpret_cast<float*>(out), lanes.v);
+inline void Store(PixelLanes lanes, PF_PixelFloat* out) {
+  lanes.Store(reinterpret_cast<float*>(out));
 }
 
 // Each lane truncated toward zero to a signed 32-bit integer, of which the channel keeps the low
 // 8 or 16 bits. Callers pass only finite values within the int32 range; at 8 bits, only values in
-// [0, 256), whose truncations the saturating packs keep as they are.
-inline void StoreTruncated(const PixelLanes& lanes, PF_Pixel* out) {
-  const __m128i truncated = _mm_cvttps_epi32(lanes.v);
-  const __m128i words = _mm_packs_epi32(truncated, truncated);
-  const std::int32_t bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
-  std::memcpy(out, &bytes, sizeof bytes);
+// [0, 256).
+inline void StoreTruncated(PixelLanes lanes, PF_Pixel* out) {
+  StoreLowBytes(TruncateToInt(lanes), reinterpret_cast<std::uint8_t*>(out));
 }
 
-inline void StoreTruncated(const PixelLanes& lanes, PF_Pixel16* out) {
-  // Sign-extending the low 16 bits lets the saturating pack keep them as they are.
-  const __m128i low_words = _mm_srai_epi32(_mm_slli_epi32(_mm_cvttps_epi32(lanes.v), 16), 16);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packs_epi32(low_words, low_words));
-}
-
-// The same value in every lane.
-inline __m128 Broadcast(float value) { return _mm_set1_ps(value); }
-
-// Lane `lane` of `v` in every lane.
-template <int kLane>
-inline __m128 BroadcastLane(__m128 v) {
-  return _mm_shuffle_ps(v, v, _MM_SHUFFLE(kLane, kLane, kLane, kLane));
-}
-
-inline PixelLanes operator+(const PixelLanes& a, const PixelLanes& b) {
-  return {_mm_add_ps(a.v, b.v)};
-}
-
-inline PixelLanes operator-(const PixelLanes& a, const PixelLanes& b) {
-  return {_mm_sub_ps(a.v, b.v)};
+inline void StoreTruncated(PixelLanes lanes, PF_Pixel16* out) {
+  StoreLowWords(TruncateToInt(lanes), reinterpret_cast<std::uint16_t*>(out));
 }
 
 // A weight in every lane.
-inline PixelLanes operator*(const PixelLanes& a, __m128 weight) {
-  return {_mm_mul_ps(a.v, weight)};
-}
+inline PixelLanes operator*(PixelLanes a, float weight) { return a * Float4::Broadcast(weight); }
 
-inline PixelLanes operator*(__m128 weight, const PixelLanes& a) { return a * weight; }
-
-inline PixelLanes operator*(const PixelLanes& a, float weight) { return a * Broadcast(weight); }
-
-inline PixelLanes operator*(float weight, const PixelLanes& a) { return a * Broadcast(weight); }
+inline PixelLanes operator*(float weight, PixelLanes a) { return a * Float4::Broadcast(weight); }
 
 // With alpha in lane 0 replaced by `alpha`: the output alpha under premultiply.
-inline PixelLanes WithAlpha(const PixelLanes& lanes, float alpha) {
-  return {_mm_move_ss(lanes.v, _mm_set_ss(alpha))};
-}
+inline PixelLanes WithAlpha(PixelLanes lanes, float alpha) { return lanes.WithLane0(alpha); }
 
 }  // namespace pelliwog::kernels

@@ -10,8 +10,9 @@
 //   give glibc's sinf bits on every platform (SineScalar.h), so all platforms give the same pixels.
 //
 //   Speed comes from doing that arithmetic with less around it: a pixel's four channels, and the
-//   two axes of a position, travel together in one SSE2 register, where each lane rounds exactly
-//   as the scalar operation would; clamps are conditional moves, not branches.
+//   two axes of a position, travel together in one vector register (VectorLanes.h: SSE2 on
+//   x86-64, NEON on arm64), where each lane rounds exactly as the scalar operation would; clamps
+//   are conditional moves, not branches.
 //
 // WORLDS
 //
@@ -61,14 +62,13 @@
 //   the host never asks for either, and reading there would leave the worlds.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "AE_Effect.h"
 #include "RenderInfo.h"
+#include "VectorLanes.h"
 
 namespace pelliwog::kernels {
 
@@ -110,45 +110,36 @@ inline bool CanDistort(const RenderInfo& info, A_long x, A_long y) {
 
 // The world's width and height in lanes 0 and 1 (0 in lanes 2 and 3), read together: the host's
 // world keeps them side by side.
-inline __m128i SizeLanes(const PF_EffectWorld& world) {
+inline Int4 SizeLanes(const PF_EffectWorld& world) {
   static_assert(
       offsetof(PF_EffectWorld, height) == offsetof(PF_EffectWorld, width) + sizeof(A_long),
       "width and height are neighbours");
-  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&world.width));
+  static_assert(sizeof(A_long) == sizeof(std::int32_t), "A_long is 32 bits");
+  return Int4::LoadTwo(reinterpret_cast<const std::int32_t*>(&world.width));
 }
 
 // The source position (u, v) in lanes 0 and 1: u = red × scale_u, v = green × scale_v, less the
 // half-pixel offset. The map's red and green sit in lanes 0 and 1 of `red_green`.
-inline __m128 SourcePosition(__m128 red_green, __m128 scale, A_long offset) {
-  const __m128 uv = _mm_mul_ps(red_green, scale);
+inline Float4 SourcePosition(Float4 red_green, Float4 scale, A_long offset) {
+  const Float4 uv = red_green * scale;
   // Subtracting +0 leaves every value as it is, −0 and NaN included.
-  return _mm_sub_ps(
-      uv, offset == kOffsetHalfPixel ? _mm_setr_ps(0.5f, 0.5f, 0.0f, 0.0f) : _mm_setzero_ps());
+  return uv - (offset == kOffsetHalfPixel ? Float4::Lanes(0.5f, 0.5f, 0.0f, 0.0f) : Float4::Zero());
 }
 
 // The source position (u, v) in lanes 0 and 1 from the map's channels, already normalised to full
 // scale 1 and laid out alpha, red, green, blue, and the input's SizeLanes.
-inline __m128 SourcePositionOf(__m128 normalised_map, __m128i input_size, A_long offset) {
-  const __m128 red_green = _mm_shuffle_ps(normalised_map, normalised_map, _MM_SHUFFLE(2, 1, 2, 1));
-  return SourcePosition(red_green, _mm_cvtepi32_ps(input_size), offset);
+inline Float4 SourcePositionOf(Float4 normalised_map, Int4 input_size, A_long offset) {
+  return SourcePosition(Shuffle<1, 2, 1, 2>(normalised_map), ToFloat(input_size), offset);
 }
 
-// floor of each lane with std::floor's bits: −0 stays −0, and values of magnitude 2^23 or more
-// (whole already), infinities and NaN come back unchanged.
-inline __m128 FloorLanes(__m128 x) {
-  const __m128 sign_bit = _mm_set1_ps(-0.0f);
-  // Truncation toward zero, signed like x so that (−1, −0] truncates to −0.
-  const __m128 truncated = _mm_or_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(x)), _mm_and_ps(x, sign_bit));
-  const __m128 floored =
-      _mm_sub_ps(truncated, _mm_and_ps(_mm_cmpgt_ps(truncated, x), _mm_set1_ps(1.0f)));
-  const __m128 whole_already = _mm_cmpnlt_ps(_mm_andnot_ps(sign_bit, x), _mm_set1_ps(0x1p23f));
-  return _mm_or_ps(_mm_and_ps(whole_already, x), _mm_andnot_ps(whole_already, floored));
+// (u, −v) in double lanes: every world bound is exact in a double, and with v negated a max then a
+// min sends a NaN to the lower bound of both lanes, which is column 0 for u and the top row for v.
+inline Double2 WithVNegated(Float4 uv) {
+  return WidenLowTwo(uv ^ Float4::Lanes(0.0f, -0.0f, 0.0f, 0.0f));
 }
 
 // Base positions as exact integers, held within the span where every tap still lands where it
-// would unheld. Work happens in double lanes (u, −v): every world bound is exact in a double, and a
-// max then a min sends a NaN to the lower bound of both lanes, which is column 0 for u and (v being
-// negated) the top row for v.
+// would unheld.
 struct TapBase {
   A_long column;     // floor(u), held to [−kLast, W − 1 − kFirst]
   std::int64_t row;  // floor(v), a source row from the bottom, held to [−kLast, H − 1 − kFirst]
@@ -158,29 +149,26 @@ struct TapBase {
 // base + kLast. Holding the base there changes no tap: a base further out puts every tap beyond
 // the same edge.
 template <int kFirst, int kLast>
-inline TapBase HeldBase(__m128 whole, __m128i input_size) {
-  const __m128d u_minus_v = _mm_cvtps_pd(_mm_xor_ps(whole, _mm_setr_ps(0.0f, -0.0f, 0.0f, 0.0f)));
+inline TapBase HeldBase(Float4 whole, Int4 input_size) {
   // (W − 1 − kFirst, H − 1 − kFirst), exact in doubles.
-  const __m128d last = _mm_cvtepi32_pd(_mm_sub_epi32(input_size, _mm_set1_epi32(1 + kFirst)));
-  const __m128d low = _mm_unpackhi_pd(_mm_set1_pd(-kLast), _mm_xor_pd(last, _mm_set1_pd(-0.0)));
-  const __m128d high = _mm_move_sd(_mm_set1_pd(kLast), last);
-  const __m128i held = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(u_minus_v, low), high));
-  return {_mm_cvtsi128_si32(held), -std::int64_t{_mm_cvtsi128_si32(_mm_shuffle_epi32(held, 1))}};
+  const Double2 last = ToDouble(input_size - Int4::Broadcast(1 + kFirst));
+  const Double2 low = Join(Double2::Broadcast(-kLast), -last);
+  const Double2 high = Join(last, Double2::Broadcast(kLast));
+  const Int4 held = TruncateToInt(Min(Max(WithVNegated(whole), low), high));
+  return {held.Lane<0>(), -std::int64_t{held.Lane<1>()}};
 }
 
 struct SourceSplit {
-  __m128 whole;     // floor(u), floor(v) in lanes 0 and 1
-  __m128 fraction;  // u − floor(u), v − floor(v): 0 from 2^23 on, NaN for infinities and NaN
+  Float4 whole;     // floor(u), floor(v) in lanes 0 and 1
+  Float4 fraction;  // u − floor(u), v − floor(v): 0 from 2^23 on, NaN for infinities and NaN
 
-  float fu() const { return _mm_cvtss_f32(fraction); }
-  float fv() const {
-    return _mm_cvtss_f32(_mm_shuffle_ps(fraction, fraction, _MM_SHUFFLE(1, 1, 1, 1)));
-  }
+  float fu() const { return fraction.Lane<0>(); }
+  float fv() const { return fraction.Lane<1>(); }
 };
 
-inline SourceSplit SplitPosition(__m128 uv) {
-  const __m128 whole = FloorLanes(uv);
-  return {whole, _mm_sub_ps(uv, whole)};
+inline SourceSplit SplitPosition(Float4 uv) {
+  const Float4 whole = Floor(uv);
+  return {whole, uv - whole};
 }
 
 // Where nearest neighbour reads: column clamp(floor(u + 0.5), 0, W − 1) and the stored row of
@@ -192,17 +180,15 @@ struct PixelIndex {
   A_long stored_row;
 };
 
-inline PixelIndex NearestIndex(__m128 uv, __m128i input_size) {
-  const __m128 nearest = _mm_add_ps(uv, _mm_set1_ps(0.5f));
-  const __m128d u_minus_v = _mm_cvtps_pd(_mm_xor_ps(nearest, _mm_setr_ps(0.0f, -0.0f, 0.0f, 0.0f)));
-  const __m128i last = _mm_sub_epi32(input_size, _mm_set1_epi32(1));  // W − 1, H − 1
-  const __m128d last_lanes = _mm_cvtepi32_pd(last);
-  const __m128d low = _mm_unpackhi_pd(_mm_setzero_pd(), _mm_xor_pd(last_lanes, _mm_set1_pd(-0.0)));
-  const __m128d high = _mm_move_sd(_mm_setzero_pd(), last_lanes);
-  const __m128i index = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(u_minus_v, low), high));
+inline PixelIndex NearestIndex(Float4 uv, Int4 input_size) {
+  const Int4 last = input_size - Int4::Broadcast(1);  // W − 1, H − 1
+  const Double2 last_lanes = ToDouble(last);
+  const Double2 zero = Double2::Broadcast(0.0);
+  const Double2 low = Join(zero, -last_lanes);
+  const Double2 high = Join(last_lanes, zero);
+  const Int4 index = TruncateToInt(Min(Max(WithVNegated(uv + Float4::Broadcast(0.5f)), low), high));
   // Column, and H − 1 − floor(v) as (H − 1) + trunc(−v).
-  return {_mm_cvtsi128_si32(index), _mm_cvtsi128_si32(_mm_add_epi32(_mm_shuffle_epi32(index, 1),
-                                                                    _mm_shuffle_epi32(last, 1)))};
+  return {index.Lane<0>(), (index + last).Lane<1>()};
 }
 
 inline A_long ClampTap(std::int64_t position, A_long size) {

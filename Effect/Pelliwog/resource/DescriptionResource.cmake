@@ -36,7 +36,7 @@ if(NOT CMAKE_CROSSCOMPILING)
   set(_pelliwog_describe_depends pelliwog_describe)
 else()
   # The target's compiler cannot build it: use the build machine's own, with the project's
-  # warning flags.
+  # floating-point and warning flags.
   find_program(PELLIWOG_BUILD_MACHINE_CXX NAMES c++ g++ clang++ NO_CMAKE_FIND_ROOT_PATH REQUIRED)
   set(_pelliwog_describe_command ${CMAKE_BINARY_DIR}/build-machine/pelliwog_describe)
   set(_pelliwog_describe_headers
@@ -47,7 +47,8 @@ else()
   add_custom_command(
     OUTPUT ${_pelliwog_describe_command}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/build-machine
-    COMMAND ${PELLIWOG_BUILD_MACHINE_CXX} -std=c++17 -O1 ${PELLIWOG_WARNING_FLAGS}
+    COMMAND ${PELLIWOG_BUILD_MACHINE_CXX} -std=c++17 -O1 ${PELLIWOG_EXACT_FP_FLAGS}
+            ${PELLIWOG_WARNING_FLAGS}
             -I${_pelliwog_resource_dir}/.. ${_pelliwog_resource_dir}/GenerateDescription.cpp
             ${_pelliwog_describe_library_sources} -o ${_pelliwog_describe_command}
     DEPENDS ${_pelliwog_resource_dir}/GenerateDescription.cpp ${_pelliwog_describe_library_sources}
