@@ -2,6 +2,7 @@
 // exit code 2 for a malformed command line and 1 for the rest, and no output file left behind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "CliTestSupport.h"
@@ -31,6 +32,9 @@ class ToolErrors : public CliTest, public testing::WithParamInterface<ErrorCase>
     std::ofstream(Path("garbage.exr")) << "not an image";
     std::ofstream(Path("notes.xyz")) << "not an image either";
     std::ofstream(Path("existing.exr")) << "keep me";
+    std::filesystem::create_directory(Path("folder.exr"));
+    std::filesystem::create_symlink(Path("map.exr"), Path("link.exr"));
+    std::filesystem::copy_file(Path("map.exr"), Path("m.0002.exr"));
   }
 
   static void WriteGrey(const std::string& path) {
@@ -136,6 +140,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "distort: --half needs --depth 32"},
         ErrorCase{"FrameStepWithoutRange", Distort({"-o", "@out.####.exr", "--frames", "5x2"}), 2,
                   "--frames '5x2': expected FIRST-LAST"},
+        ErrorCase{"OutputIsTheMap", Distort({"-o", "@map.exr", "-y"}), 2,
+                  "--output @map.exr is the map file @map.exr; writing it would destroy the map"},
+        ErrorCase{"OutputIsTheInput", Distort({"-o", "@in.exr", "--skip-existing"}), 2,
+                  "--output @in.exr is the input file @in.exr"},
+        ErrorCase{"OutputLinksToTheMap", Distort({"-o", "@link.exr", "-y"}), 2,
+                  "--output @link.exr is the map file @map.exr"},
+        ErrorCase{"MapLinksToTheOutput",
+                  {"distort", "--map", "@link.exr", "--input", "@in.exr", "-o", "@map.exr", "-y"},
+                  2,
+                  "--output @map.exr is the map file @link.exr"},
+        ErrorCase{"OutputFrameIsTheStillMap",
+                  {"distort", "--map", "@m.0002.exr", "--input", "@in.exr", "-o", "@m.####.exr",
+                   "--frames", "1-3", "-y"},
+                  2,
+                  "--output @m.0002.exr is the map file @m.0002.exr"},
+        ErrorCase{"OutputFrameIsTheMapFrame",
+                  {"distort", "--map", "@m.####.exr", "--input", "@in.exr", "-o", "@m.%04d.exr",
+                   "--frames", "2", "-y"},
+                  2,
+                  "--output @m.0002.exr is the map file @m.0002.exr"},
         ErrorCase{"SkipAndOverwrite", Distort({"-o", "@out.exr", "--skip-existing", "-y"}), 2,
                   "--overwrite and --skip-existing cannot be used together"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -176,9 +200,41 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "@l.png: PNG files cannot store 32-bit float pixels"},
         ErrorCase{"ExistingOutput", Distort({"-o", "@existing.exr"}), 1,
-                  "@existing.exr: file exists; use --overwrite (-y) to replace it"},
+                  "@existing.exr: file exists (use --overwrite or --skip-existing)"},
+        ErrorCase{"ExistingBlankOutput",
+                  {"blank", "--size", "4x4", "-o", "@existing.exr"},
+                  1,
+                  "@existing.exr: file exists (use --overwrite to replace it)"},
         ErrorCase{"MissingOutputFolder", Distort({"-o", "@missing/out.exr"}), 1,
-                  "@missing/out.exr: cannot write"},
+                  "@missing/out.exr: folder @missing/ does not exist"},
+        ErrorCase{"MissingBlankFolder",
+                  {"blank", "--size", "4x4", "-o", "@missing/b.exr"},
+                  1,
+                  "@missing/b.exr: folder @missing/ does not exist"},
+        ErrorCase{"MissingLensmapFolder",
+                  {"lensmap", "--size", "4x4", "--k1", "0.1", "-o", "@missing/l.exr"},
+                  1,
+                  "@missing/l.exr: folder @missing/ does not exist"},
+        ErrorCase{"MissingPatternFolder",
+                  {"pattern", "--size", "4x4", "-o", "@missing/p.exr"},
+                  1,
+                  "@missing/p.exr: folder @missing/ does not exist"},
+        ErrorCase{"MissingConvertFolder",
+                  {"convert", "@map.exr", "-o", "@missing/c.exr"},
+                  1,
+                  "@missing/c.exr: folder @missing/ does not exist"},
+        ErrorCase{"MissingInvertFolder",
+                  {"invert", "@map.exr", "-o", "@missing/i.exr", "-y"},
+                  1,
+                  "@missing/i.exr: folder @missing/ does not exist"},
+        ErrorCase{"FileAsOutputFolder", Distort({"-o", "@existing.exr/out.exr"}), 1,
+                  "@existing.exr/out.exr: @existing.exr/ is not a folder"},
+        ErrorCase{"FolderAsOutput", Distort({"-o", "@folder.exr", "-y"}), 1,
+                  "@folder.exr: is a folder; give the output file's name"},
+        ErrorCase{"FolderAsConvertOutput",
+                  {"convert", "@map.exr", "-o", "@folder.exr", "-y"},
+                  1,
+                  "@folder.exr: is a folder"},
         ErrorCase{"InspectUnreadable", {"inspect", "@garbage.exr"}, 1, "@garbage.exr: cannot read"},
         ErrorCase{"InspectOneChannel",
                   {"inspect", "@grey.exr"},

@@ -95,7 +95,7 @@ TEST_F(SequenceTest, ExistingOutputFrameIsRefusedBeforeRenderingAndKept) {
   const ToolResult refused = RunTool(args);
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_EQ(refused.err, "pelliwog: error: " + Path("out.0002.tif") +
-                             ": file exists; use --overwrite (-y) to replace it\n");
+                             ": file exists (use --overwrite or --skip-existing)\n");
   EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"in.tif", "map.tif", "out.0002.tif"}));
 
   std::vector<std::string> overwrite = args;
@@ -187,6 +187,7 @@ TEST_F(FarmSequence, AFrameThatFailsIsReportedAndTheRestRender) {
             std::string::npos)
       << run.err;
   EXPECT_EQ(run.out.rfind("2 frames written, 0 skipped, 1 failed in ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("); failed: 2\n"), std::string::npos) << run.out;
   EXPECT_TRUE(SameSamples(ReadFile(Out(3)), Expected(3)));
   EXPECT_FALSE(std::filesystem::exists(Out(2)));
 }

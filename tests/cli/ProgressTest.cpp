@@ -1,6 +1,7 @@
-// The progress bar's figures: frames done, rate and time left.
+// The progress bar's figures (frames done, rate and time left) and the list of failed frames.
 #include <gtest/gtest.h>
 
+#include "sequences/FrameList.h"
 #include "sequences/Progress.h"
 
 namespace pelliwog {
@@ -18,6 +19,13 @@ TEST(ProgressBar, ShowsRateAndTimeLeft) {
 TEST(ProgressBar, CarriesSixtySecondsIntoAMinute) {
   EXPECT_NE(ProgressBar(1, 61, 0.9999).find("  1:00 left"), std::string::npos);
   EXPECT_NE(ProgressBar(1, 200, 1.0).find("  3:19 left"), std::string::npos);
+}
+
+TEST(FrameList, ListsAFewFramesWholeAndCountsTheRest) {
+  EXPECT_EQ(FrameList({1003}), "1003");
+  EXPECT_EQ(FrameList({1003, 1007}), "1003, 1007");
+  EXPECT_EQ(FrameList({1, 2, 3, 4, 5}), "1, 2, 3, 4, 5");
+  EXPECT_EQ(FrameList({1, 2, 3, 4, 5, 6, 9}), "1, 2, 3, 4, 5 and 2 more");
 }
 
 }  // namespace

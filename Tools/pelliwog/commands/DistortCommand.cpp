@@ -10,13 +10,16 @@
 
 #include "commands/Commands.h"
 #include "commands/EffectSession.h"
+#include "commands/MapFaults.h"
 #include "common/Errors.h"
 #include "common/QuietStderr.h"
 #include "common/ValueParsers.h"
 #include "files/FrameReader.h"
 #include "files/ImageFiles.h"
 #include "files/OutputFiles.h"
+#include "files/SameFile.h"
 #include "options/CommonOptions.h"
+#include "sequences/FrameList.h"
 #include "sequences/Progress.h"
 #include "sequences/Sequence.h"
 
@@ -43,7 +46,9 @@ const char kDistortHelp[] =
     "                     MAP, IN and OUT may hold a frame number as #### or %04d; a name\n"
     "                     without one is used for every frame. Every input frame must exist\n"
     "                     before rendering starts.\n"
-    "  -y, --overwrite    replace existing output files (otherwise an error before rendering)\n"
+    "  -y, --overwrite    replace existing output files (otherwise an error before rendering);\n"
+    "                     an output that is MAP or IN (or one of their frames), even through a\n"
+    "                     link, is always refused\n"
     "  --skip-existing    keep and skip output frames that exist complete (they open at the\n"
     "                     map's size and their last row reads), so that a re-queued range\n"
     "                     resumes where it stopped; incomplete ones are rendered again\n"
@@ -57,6 +62,9 @@ const char kDistortHelp[] =
     "Files: channels are found by the names R, G, B and A (a map needs R and G; a missing\n"
     "alpha reads as full scale). 16-bit files (0-65535) meet the host's 16-bit worlds\n"
     "(0-32768) by rounding both ways. Colour is never multiplied or divided by alpha.\n"
+    "A warning says how many output pixels the map's NaN or infinite s and t values reach\n"
+    "(once for a map without a frame number, else per frame): they come out NaN, or under\n"
+    "nearest hold the input's edge pixel.\n"
     "Output files are written under a temporary name and renamed when complete. The next\n"
     "frame's files are read while the current one renders and is written. A frame whose files\n"
     "cannot be read or that fails to render is reported and the run goes on; a frame that\n"
@@ -166,7 +174,8 @@ FramePlan PlanFrames(const DistortJob& job) {
       PrintLine("note", output + ": incomplete; rendering the frame again");
     }
     CheckExists(job.input, "input", frame);
-    CheckOutputPath(output, job.overwrite || job.skip_existing);
+    CheckOutputPath(output, job.overwrite || job.skip_existing,
+                    "use --overwrite or --skip-existing");
     plan.render.push_back(frame);
   }
   return plan;
@@ -187,6 +196,12 @@ OutputOptions OutputOptionsOf(const ParsedOptions& options, const DistortJob& jo
   return output;
 }
 
+void WarnOfMapFaults(const std::string& map_path, const headless::World& map,
+                     const headless::FrameParams& params) {
+  const std::string faults = DescribeMapFaults(CountMapFaults(map, params), params);
+  if (!faults.empty()) PrintLine("warning", map_path + ": " + faults);
+}
+
 // Renders the planned frames in order and prints the closing line; returns the exit code. A
 // frame whose files do not read or that does not render fails alone; one that cannot be written
 // stops the run, since the frames after it would meet the same storage.
@@ -195,19 +210,24 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
   Progress progress(static_cast<int>(plan.render.size()), stderr, isatty(STDERR_FILENO) != 0);
   FrameReader reader(job.map, job.input, depth, plan.render);
   StageTimes times;
-  const auto failed = [&](const RunError& error) {
+  std::vector<int> failed_frames;
+  const auto failed = [&](const RunError& error, int frame) {
     PrintLine("error", OneLine(error.what()));
     progress.FrameFailed();
+    failed_frames.push_back(frame);
   };
+  bool map_checked = false;  // a still map is checked once, with the first frame
   for (const int frame : plan.render) {
     FrameReader::Frame worlds;
     try {
       worlds = reader.Next();
     } catch (const RunError& error) {
-      failed(error);
+      failed(error, frame);
       continue;
     }
     times.read += worlds.seconds;
+    if (!map_checked) WarnOfMapFaults(job.map.PathFor(frame), *worlds.map, job.params);
+    map_checked = !job.map.has_frame_number();
 
     auto start = std::chrono::steady_clock::now();
     std::unique_ptr<headless::World> result;
@@ -215,7 +235,7 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
       result = effect.Render(job.params, *worlds.map, worlds.input.get(),
                              numbered ? "rendering frame " + std::to_string(frame) : "rendering");
     } catch (const RunError& error) {
-      failed(error);
+      failed(error, frame);
       continue;
     }
     times.render += SecondsSince(start);
@@ -225,13 +245,15 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
     try {
       WriteImage(*result, output_path, output_options);
     } catch (const RunError& error) {
-      failed(error);
+      failed(error, frame);
       break;
     }
     times.write += SecondsSince(start);
     progress.FrameDone(output_path);
   }
-  std::printf("%s\n", progress.Summary(times, plan.skipped).c_str());
+  const std::string failures =
+      numbered && !failed_frames.empty() ? "; failed: " + FrameList(failed_frames) : "";
+  std::printf("%s%s\n", progress.Summary(times, plan.skipped).c_str(), failures.c_str());
   return progress.failed() > 0 ? kExitRunFailed : kExitOk;
 }
 
@@ -240,6 +262,7 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
 int RunDistort(const std::vector<std::string>& args) {
   const ParsedOptions options = ParseOptions("distort", args, kOptions);
   const DistortJob job = ParseJob(options);
+  RefuseOutputOverReadFiles(job.output, {{"map", job.map}, {"input", job.input}}, job.frames);
   std::optional<headless::Depth> depth_option = DepthOption(options);
   if (options.Has("--half")) {
     if (depth_option && *depth_option != headless::Depth::k32) {

@@ -28,7 +28,8 @@ const char kInvertHelp[] =
     "whose alpha is 0) and where MAP folds over itself (a pixel reached twice, or by a\n"
     "triangle turned over). A MAP one pixel wide or high has no inverse. The run ends with the\n"
     "share of pixels covered and how well INVERSE undoes MAP: for each covered pixel, the\n"
-    "distance between its centre and where MAP, sampled bilinearly, takes INVERSE's value.\n"
+    "distance between its centre and where MAP, sampled bilinearly, takes INVERSE's value as\n"
+    "the file stores it.\n"
     "\n"
     "  -o, --output OUT   the inverse; its extension chooses the file format\n"
     "  --size WxH         INVERSE's size: the size of the image MAP reads; default: MAP's own\n"
@@ -65,7 +66,8 @@ int RunInvert(const std::vector<std::string>& args) {
 
   const StMap forward = ReadMap(map_path);
   Inversion inverse = InvertMap(forward, size.value_or(ImageSize{forward.width, forward.height}));
-  const RoundTrip trip = MeasureRoundTrip(forward, inverse.map);
+  // Measured on the values the file will hold, which the type may round or clamp.
+  const RoundTrip trip = MeasureRoundTrip(forward, AsStored(inverse.map, type));
   if (options.Has("--fill")) FillHoles(inverse.map);
   const std::size_t clamped = WriteMap(inverse.map, output_path, type);
 

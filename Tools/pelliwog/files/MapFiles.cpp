@@ -1,6 +1,9 @@
 #include "files/MapFiles.h"
 
+#include <OpenImageIO/imageio.h>
+
 #include <algorithm>
+#include <cstdint>
 
 #include "common/Errors.h"
 #include "common/QuietStderr.h"
@@ -37,6 +40,28 @@ void CopyFromWorld(const headless::World& world, Planes planes) {
   }
 }
 
+// A 16-bit file holds 0 to 1; the host's worlds reach further, so clamp first.
+std::uint16_t World16ForFile(float value) {
+  return World16FromNormalised(std::clamp(static_cast<double>(value), 0.0, 1.0));
+}
+
+// What a value stored as `type` reads back as.
+void ToStored(std::vector<float>& values, StoredType type) {
+  if (type == StoredType::kHalf) {
+    // The writer's own conversion, there and back.
+    std::vector<std::uint16_t> half(values.size());
+    OIIO::convert_pixel_values(OIIO::TypeDesc::FLOAT, values.data(), OIIO::TypeDesc::HALF,
+                               half.data(), static_cast<int>(values.size()));
+    OIIO::convert_pixel_values(OIIO::TypeDesc::HALF, half.data(), OIIO::TypeDesc::FLOAT,
+                               values.data(), static_cast<int>(values.size()));
+  } else if (type == StoredType::kUint16) {
+    const double full_scale = FileFullScale(FileSample::kUint16);
+    for (float& value : values) {
+      value = World32FromNormalised(File16FromWorld16(World16ForFile(value)) / full_scale);
+    }
+  }
+}
+
 headless::Depth DepthFor(StoredType type) {
   return type == StoredType::kUint16 ? headless::Depth::k16 : headless::Depth::k32;
 }
@@ -58,12 +83,9 @@ std::size_t WritePlanes(ConstPlanes planes, int width, int height, const std::st
       for (const float value : {planes.first[i], planes.second[i], planes.alpha[i]}) {
         clamped += value >= 0.0f && value <= 1.0f ? 0 : 1;
       }
-      // A 16-bit file holds 0 to 1; the host's worlds reach further, so clamp first.
-      const auto to16 = [](float value) {
-        return World16FromNormalised(std::clamp(static_cast<double>(value), 0.0, 1.0));
-      };
       world.row<PF_Pixel16>(y)[x] =
-          PF_Pixel16{to16(planes.alpha[i]), to16(planes.first[i]), to16(planes.second[i]), 0};
+          PF_Pixel16{World16ForFile(planes.alpha[i]), World16ForFile(planes.first[i]),
+                     World16ForFile(planes.second[i]), 0};
     }
   }
   WriteImage(world, path, OutputOptions{type == StoredType::kHalf, ""});
@@ -111,6 +133,12 @@ void CheckMapOutput(const std::string& path, StoredType type) {
 std::size_t WriteMap(const StMap& map, const std::string& path, StoredType type) {
   return WritePlanes(ConstPlanes{map.s.data(), map.t.data(), map.alpha.data()}, map.width,
                      map.height, path, type);
+}
+
+StMap AsStored(const StMap& map, StoredType type) {
+  StMap stored = map;
+  for (std::vector<float>* plane : {&stored.s, &stored.t, &stored.alpha}) ToStored(*plane, type);
+  return stored;
 }
 
 void WritePixelMap(const PixelMap& map, const std::string& path) {

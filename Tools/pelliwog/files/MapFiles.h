@@ -30,6 +30,11 @@ void CheckMapOutput(const std::string& path, StoredType type);
 // are clamped, and their count returned so the caller can warn.
 std::size_t WriteMap(const StMap& map, const std::string& path, StoredType type);
 
+// The map as a file of `type` written by WriteMap reads back: half floats rounded as the writer
+// rounds them, 16-bit values clamped to 0-1 and stored through the host's 16-bit range. Float
+// maps come back as they are.
+StMap AsStored(const StMap& map, StoredType type);
+
 // Writes red X, green Y, blue 0 and alpha as 32-bit float.
 void WritePixelMap(const PixelMap& map, const std::string& path);
 

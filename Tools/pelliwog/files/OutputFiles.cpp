@@ -14,6 +14,7 @@
 #include "common/ValueParsers.h"
 #include "files/AtomicWrite.h"
 #include "files/DepthConversion.h"
+#include "files/OutputLocation.h"
 
 namespace pelliwog {
 
@@ -123,11 +124,12 @@ std::string CompressionLike(const std::string& path, const ImageInfo& input) {
   return CreateWriter(path)->format_name() == input.format_name ? input.compression : "";
 }
 
-void CheckOutputPath(const std::string& path, bool overwrite) {
+void CheckOutputPath(const std::string& path, bool overwrite, const char* remedy) {
+  CheckOutputLocation(path);
   CreateWriter(path);
   std::error_code ignored;
   if (!overwrite && std::filesystem::exists(path, ignored)) {
-    throw RunError(path + ": file exists; use --overwrite (-y) to replace it");
+    throw RunError(path + ": file exists (" + remedy + ")");
   }
 }
 

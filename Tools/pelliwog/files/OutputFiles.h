@@ -23,9 +23,11 @@ void CheckCompression(const std::string& path, const std::string& compression);
 // The input's own compression when outputs like `path` have the input's format, else empty.
 std::string CompressionLike(const std::string& path, const ImageInfo& input);
 
-// Checks, before any work, that `path` names a format that can be written and, unless
-// `overwrite`, that no file is there yet. Throws RunError naming the file.
-void CheckOutputPath(const std::string& path, bool overwrite);
+// Checks, before any work, that `path` names a file in a folder that exists, in a format that
+// can be written and, unless `overwrite`, that no file is there yet (the error then gives
+// `remedy`, the options that would let the run go on). Throws RunError naming the file.
+void CheckOutputPath(const std::string& path, bool overwrite,
+                     const char* remedy = "use --overwrite to replace it");
 
 // Checks, before any work, that a file like `path` can be created in its folder and store the
 // depth's data type, by writing a one-pixel file under a temporary name and removing it.

@@ -1,0 +1,74 @@
+#include "commands/MapFaults.h"
+
+#include <cmath>
+
+namespace pelliwog {
+
+namespace {
+
+constexpr A_long kFilterNearest = 1;
+
+std::string Count(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What the output pixels of map pixels with a NaN or infinite s or t hold.
+std::string PositionOutcome(const headless::FrameParams& params) {
+  if (params.filter == kFilterNearest) {
+    return params.premultiply ? "take the input's edge pixel times the map's alpha"
+                              : "take the input's edge pixel";
+  }
+  return params.premultiply ? "come out with NaN colours" : "come out NaN";
+}
+
+}  // namespace
+
+MapFaults CountMapFaults(const headless::World& map, const headless::FrameParams& params) {
+  MapFaults faults;
+  if (map.depth() != headless::Depth::k32) return faults;
+  for (int y = 0; y < map.height(); ++y) {
+    const PF_PixelFloat* row = map.row<PF_PixelFloat>(y);
+    for (int x = 0; x < map.width(); ++x) {
+      bool position_fault = false;
+      for (const float value : {row[x].red, row[x].green}) {
+        if (std::isnan(value)) {
+          ++faults.nan_values;
+          position_fault = true;
+        } else if (std::isinf(value)) {
+          ++faults.infinite_values;
+          position_fault = true;
+        }
+      }
+      if (position_fault) {
+        ++faults.position_pixels;
+      } else if (params.premultiply && !std::isfinite(row[x].alpha)) {
+        ++faults.alpha_pixels;
+      }
+    }
+  }
+  return faults;
+}
+
+std::string DescribeMapFaults(const MapFaults& faults, const headless::FrameParams& params) {
+  std::string text;
+  if (faults.position_pixels > 0) {
+    std::string values;
+    if (faults.nan_values > 0) values = Count(faults.nan_values, "NaN", "NaN");
+    if (faults.infinite_values > 0) {
+      values += (values.empty() ? "" : " and ") +
+                Count(faults.infinite_values, "infinite value", "infinite values");
+    }
+    text = Count(faults.position_pixels, "map pixel has", "map pixels have") +
+           " a NaN or infinite s or t (" + values + "): the " +
+           Count(faults.position_pixels, "output pixel", "output pixels") + " at " +
+           (faults.position_pixels == 1 ? "its place " : "their places ") + PositionOutcome(params);
+  }
+  if (faults.alpha_pixels > 0) {
+    text += (text.empty() ? "" : "; ") + Count(faults.alpha_pixels, "map pixel", "map pixels") +
+            (text.empty() ? "" : " more") + (faults.alpha_pixels == 1 ? " has" : " have") +
+            " a NaN or infinite alpha, which --premultiply carries into the output";
+  }
+  return text;
+}
+
+}  // namespace pelliwog
