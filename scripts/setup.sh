@@ -23,7 +23,9 @@ if ((${#missing[@]})); then
     local deadline=$((SECONDS + lock_wait)) said="" errors status
     while true; do
       status=0
-      errors=$({ $sudo env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1 1>&3; } 3>&1) || status=$?
+      # apt-get's output goes on to stdout; its errors are kept to be read.
+      { errors=$($sudo env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1 1>&3); } 3>&1 ||
+        status=$?
       if ((status == 0)) || ! grep -q "Could not get lock" <<<"$errors"; then
         [ -z "$errors" ] || echo "$errors" >&2
         return "$status"
