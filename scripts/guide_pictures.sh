@@ -16,13 +16,14 @@ font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null || true)
 [ -n "$font" ] && [ -f "$font" ] || font=""
 
 panel=()  # the oiiotool arguments of the panel being built
-# A labelled panel: a WxH+X+Y detail of FILE, magnified to 640 px wide without filtering so that
-# single pixels show, then a title and optional lines of explanation.
-# Usage: start_panel FILE DETAIL HEIGHT TITLE [LINE...]
-start_panel() {
-  local file=$1 detail=$2 height=$3 title=$4
-  shift 4
-  panel+=("$file" --cut "$detail" --resample:interp=0 "640x$height" --ch R,G,B,A=1)
+# A labelled 640x360 panel: a WxH+X+Y detail of FILE (640x360, 320x180 or 160x90, so that every
+# pixel grows alike) enlarged without filtering so that single pixels show, then a title and
+# optional lines of explanation.
+# Usage: add_panel FILE DETAIL TITLE [LINE...]
+add_panel() {
+  local file=$1 detail=$2 title=$3
+  shift 3
+  panel+=("$file" --cut "$detail" --resample:interp=0 640x360 --ch R,G,B,A=1)
   [ -n "$font" ] || return 0
   # White on a black shadow reads on any picture.
   panel+=(--text:x=14:y=34:size=24:color=0,0,0,1:font="$font" "$title"
@@ -42,12 +43,12 @@ write_picture() {  # NAME COLUMNSxROWS
 quiet() { "$@" >/dev/null; }
 
 echo "== guide pictures"
-# Filtering Options: a detail where the lens bends the chart's finest lines, three times enlarged.
-lens_detail=214x120+1380+270
-start_panel "$out/chart_nearest_32bit.exr" "$lens_detail" 360 "Nearest Neighbor(No filter)"
-start_panel "$out/chart_bilinear_32bit.exr" "$lens_detail" 360 "Bilinear(Default, fastest)"
-start_panel "$out/chart_bicubic_32bit.exr" "$lens_detail" 360 "Bicubic(fast, sharp)"
-start_panel "$out/chart_lanczos6_32bit.exr" "$lens_detail" 360 "Lanczos6(slower, sharpest)"
+# Filtering Options: a detail where the lens bends the chart's finest lines, four times enlarged.
+lens_detail=160x90+1400+290
+add_panel "$out/chart_nearest_32bit.exr" "$lens_detail" "Nearest Neighbor(No filter)"
+add_panel "$out/chart_bilinear_32bit.exr" "$lens_detail" "Bilinear(Default, fastest)"
+add_panel "$out/chart_bicubic_32bit.exr" "$lens_detail" "Bicubic(fast, sharp)"
+add_panel "$out/chart_lanczos6_32bit.exr" "$lens_detail" "Lanczos6(slower, sharpest)"
 write_picture filters 2x2
 
 # Project depth: the same render at 8, 16 and 32 bits. A map holds positions to its depth's step:
@@ -55,11 +56,11 @@ write_picture filters 2x2
 width=$(oiiotool --info "$out/lens_st.exr" | sed -E 's/.* : *([0-9]+) x.*/\1/')
 step() { awk -v w="$width" -v levels="$1" 'BEGIN { printf "%.2g", w / levels }'; }
 depth_detail=320x180+1400+260
-start_panel "$out/chart_bilinear_8bit.png" "$depth_detail" 360 "8-bit project" \
+add_panel "$out/chart_bilinear_8bit.png" "$depth_detail" "8-bit project" \
   "map positions in steps of $(step 255) px" "(1/255 of $width px)"
-start_panel "$out/chart_bilinear_16bit.tif" "$depth_detail" 360 "16-bit project" \
+add_panel "$out/chart_bilinear_16bit.tif" "$depth_detail" "16-bit project" \
   "map positions in steps of $(step 32768) px" "(1/32768 of $width px); bilinear only"
-start_panel "$out/chart_bilinear_32bit.exr" "$depth_detail" 360 "32-bit (float) project" \
+add_panel "$out/chart_bilinear_32bit.exr" "$depth_detail" "32-bit (float) project" \
   "map positions as float: no visible step;" "every filter"
 write_picture depth 3x1
 
@@ -72,10 +73,10 @@ for offset in half none; do
   quiet "$pelliwog" distort --map "$work/identity_uv.exr" --input "$work/lines.exr" \
     -o "$work/lines_uv_offset_$offset.exr" --offset "$offset" -y
 done
-start_panel "$work/lines.exr" 160x90+0+0 360 "Input Layer" "a detail with one-pixel lines"
-start_panel "$work/lines_uv_offset_half.exr" 160x90+0+0 360 "+0.5 offset (ST Map)" \
+add_panel "$work/lines.exr" 160x90+0+0 "Input Layer" "a detail with one-pixel lines"
+add_panel "$work/lines_uv_offset_half.exr" 160x90+0+0 "+0.5 offset (ST Map)" \
   "on a UV map: every pixel blends four," "the lines turn grey"
-start_panel "$work/lines_uv_offset_none.exr" 160x90+0+0 360 "no offset (UV Map from 3D render)" \
+add_panel "$work/lines_uv_offset_none.exr" 160x90+0+0 "no offset (UV Map from 3D render)" \
   "on the same UV map: the input exactly"
 write_picture offset 3x1
 
@@ -92,10 +93,10 @@ quiet "$pelliwog" distort --map "$work/card_uv.exr" --input "$work/chart_small.e
 checker=(--pattern checker:width=20:height=20:color1=0.3,0.3,0.3,1:color2=0.45,0.45,0.45,1 640x360 4)
 oiiotool "$work/card_straight.exr" "${checker[@]}" --over -o "$work/card_straight_over.exr"
 oiiotool "$work/card_premultiplied.exr" "${checker[@]}" --over -o "$work/card_premultiplied_over.exr"
-start_panel "$work/card_uv.exr" 640x360+0+0 360 "a UV map of a card" "alpha 0 around the card"
-start_panel "$work/card_straight_over.exr" 640x360+0+0 360 "Premultiply off" \
+add_panel "$work/card_uv.exr" 640x360+0+0 "a UV map of a card" "alpha 0 around the card"
+add_panel "$work/card_straight_over.exr" 640x360+0+0 "Premultiply off" \
   "outside the card: the input's bottom-left" "pixel, opaque"
-start_panel "$work/card_premultiplied_over.exr" 640x360+0+0 360 "Premultiply on" \
+add_panel "$work/card_premultiplied_over.exr" 640x360+0+0 "Premultiply on" \
   "multiplied by the map's alpha:" "transparent outside the card"
 write_picture premultiply 3x1
 
@@ -103,8 +104,8 @@ write_picture premultiply 3x1
 quiet "$pelliwog" blank --size 640x360 -o "$work/blank_st.exr" -y
 quiet "$pelliwog" distort --map "$work/blank_st.exr" --input "$work/chart_small.exr" \
   -o "$work/chart_through_blank.exr" -y
-start_panel "$work/blank_st.exr" 640x360+0+0 360 "Create blank ST Map" \
+add_panel "$work/blank_st.exr" 640x360+0+0 "Create blank ST Map" \
   "red: across from the left; green: up from the bottom"
-start_panel "$work/chart_through_blank.exr" 640x360+0+0 360 "Distort through the blank map" \
+add_panel "$work/chart_through_blank.exr" 640x360+0+0 "Distort through the blank map" \
   "the Input Layer unchanged"
 write_picture blank 2x1
