@@ -3,7 +3,8 @@
 # `pelliwog pattern`) redrawn through a barrel lens ST map (made by `pelliwog lensmap`) with every
 # filter at 32 bits and bilinearly at 8 and 16 bits; the lens map's inspect report, its inverse
 # (`pelliwog invert`) and the chart taken through the lens and back through the inverse; and a
-# labelled contact sheet of a detail of each result (oiiotool). Everything lands in demo-output/.
+# labelled contact sheet of a detail of each result (oiiotool); then the pictures of docs/guide.md
+# (scripts/guide_pictures.sh). Everything lands in demo-output/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -46,21 +47,31 @@ echo "== contact sheet"
 # A 640x360 detail where the lens bends the fine lines most; labels need a TrueType font.
 font=$(fc-match -f '%{file}' 'DejaVu Sans' 2>/dev/null || true)
 tiles=()
-tile() {  # file, label
+tile() {  # file, label, then any lines of explanation in a smaller size
   tiles+=("$out/$1" --cut 640x360+1240+180)
   if [ -n "$font" ] && [ -f "$font" ]; then
     # White on a black shadow reads on the chart and on the map alike.
     tiles+=(--text:x=16:y=36:size=26:color=0,0,0:font="$font" "$2"
             --text:x=14:y=34:size=26:color=1,1,1:font="$font" "$2")
+    local y=64 line
+    for line in "${@:3}"; do
+      tiles+=("--text:x=16:y=$((y + 2)):size=19:color=0,0,0:font=$font" "$line"
+              "--text:x=14:y=$y:size=19:color=1,1,1:font=$font" "$line")
+      y=$((y + 26))
+    done
   fi
 }
+# An 8-bit map holds positions to 1/255 of the image: the reason its panel looks broken.
+width=${size%x*}
+step_8bit=$(awk -v w="$width" 'BEGIN { printf "%.1f", w / 255 }')
 tile chart.exr "input chart"
 tile lens_st.exr "lens ST map"
 tile chart_nearest_32bit.exr "nearest, 32-bit"
 tile chart_bilinear_32bit.exr "bilinear, 32-bit"
 tile chart_bicubic_32bit.exr "bicubic, 32-bit"
 tile chart_lanczos6_32bit.exr "lanczos6, 32-bit"
-tile chart_bilinear_8bit.png "bilinear, 8-bit"
+tile chart_bilinear_8bit.png "bilinear, 8-bit" "an 8-bit map holds positions to 1/255:" \
+  "steps of $step_8bit px at $width px wide;" "16 or 32-bit maps avoid it"
 tile chart_bilinear_16bit.tif "bilinear, 16-bit"
 tile lens_st_inverse.exr "inverse of the lens map"
 tile chart_round_trip.exr "lens, then its inverse"
@@ -78,7 +89,10 @@ if [ -n "$mono" ] && [ -f "$mono" ]; then
 fi
 oiiotool "${tiles[@]}" --mosaic:pad=6 4x3 --ch R,G,B -d uint8 -o "$out/contact_sheet.png"
 
+bash scripts/guide_pictures.sh "$pelliwog" "$out"
+
 echo
 echo "Results are in $(pwd)/$out/:"
 ls -1 "$out"
 echo "Contact sheet: $(pwd)/$out/contact_sheet.png"
+echo "Pictures of docs/guide.md: $(pwd)/$out/guide/"

@@ -15,6 +15,33 @@ if ((${#missing[@]})); then
   echo "setup: installing ${missing[*]}"
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Another install (the system's own, often, on a machine just started) may hold the package
+  # manager's locks. apt-get waits for dpkg's locks only when asked, and never for the package
+  # lists' lock that `update` takes, so both commands are retried here while apt-get reports a
+  # lock held by someone else, for at most lock_wait seconds.
+  lock_wait=600
+  apt_get() {
+    local deadline=$((SECONDS + lock_wait)) said="" errors status
+    while true; do
+      status=0
+      # apt-get's output goes on to stdout; its errors are kept to be read.
+      { errors=$($sudo env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get "$@" 2>&1 1>&3); } 3>&1 ||
+        status=$?
+      if ((status == 0)) || ! grep -q "Could not get lock" <<<"$errors"; then
+        [ -z "$errors" ] || echo "$errors" >&2
+        return "$status"
+      fi
+      if ((SECONDS >= deadline)); then
+        echo "$errors" >&2
+        echo "setup: error: another package install still holds the lock after ${lock_wait} s;" \
+             "run this again once it has finished" >&2
+        return 1
+      fi
+      [ -n "$said" ] || echo "setup: waiting for another package install to finish..."
+      said=1
+      sleep 5
+    done
+  }
+  apt_get update -qq
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
