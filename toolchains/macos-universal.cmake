@@ -27,8 +27,8 @@ set(PELLIWOG_ZIG_LIB ${PELLIWOG_ZIG_LIB}/lib)
 set(PELLIWOG_BUILD_TESTS OFF CACHE BOOL "Build the tests")
 set(PELLIWOG_BUILD_TOOLS OFF CACHE BOOL "Build the headless host and the pelliwog command-line tool")
 
-# The build-time compiler checks compile a static library: the link rule below needs the C++
-# runtime, which the project's build makes.
+# The compiler checks compile a static library: linking needs the C++ runtime, which only the
+# project's own configure makes (macos-cxx-runtime.cmake).
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES PELLIWOG_MACOS_SLICES PELLIWOG_ZIG)
 
@@ -64,5 +64,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # Modules are linked by ld64.lld itself (Zig's own linker has no exported-symbols list), with the
 # static C++ runtime that toolchains/macos-cxx-runtime.cmake builds, against libSystem's stubs.
-set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/macos-link-rules.cmake)
+set(CMAKE_USER_MAKE_RULES_OVERRIDE ${CMAKE_CURRENT_LIST_DIR}/macos-rules.cmake)
 set(CMAKE_PROJECT_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/macos-cxx-runtime.cmake)

@@ -26,6 +26,8 @@ MINIMUM_MACOS = (11, 0)
 CPU_TYPES = {"x86_64": "X86_64", "arm64": "ARM64"}
 BUNDLE_FILES = ["Contents/Info.plist", "Contents/MacOS/Pelliwog", "Contents/PkgInfo",
                 "Contents/Resources/Pelliwog.rsrc"]
+# What `codesign` adds to a bundle it signs whole (on a Mac; the cross build signs the code only).
+SEALED_RESOURCES = "Contents/_CodeSignature/CodeResources"
 # Load commands that make dyld load a library.
 LIBRARY_COMMANDS = {"LC_LOAD_DYLIB", "LC_LOAD_WEAK_DYLIB", "LC_REEXPORT_DYLIB",
                     "LC_LAZY_LOAD_DYLIB", "LC_LOAD_UPWARD_DYLIB"}
@@ -155,6 +157,7 @@ def check_universal(path, slices):
 def check_bundle(bundle):
     files = sorted(os.path.relpath(os.path.join(folder, name), bundle)
                    for folder, _, names in os.walk(bundle) for name in names)
+    files = [name for name in files if name != SEALED_RESOURCES]
     check(files == BUNDLE_FILES, "%s holds %s, not %s" % (bundle, files, BUNDLE_FILES))
     try:
         with open(os.path.join(bundle, "Contents/Info.plist"), "rb") as file:

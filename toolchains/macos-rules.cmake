@@ -1,5 +1,9 @@
-# Link rules of the macOS cross build (toolchains/macos-universal.cmake), read after CMake's own
-# Darwin rules: modules are linked by ld64.lld directly, as bundles for the slice's processor,
+# Rules of the macOS cross build (toolchains/macos-universal.cmake), read after CMake's own Darwin
+# rules. Zig's driver refuses -Wl,-v, which CMake's compiler checks add for Clang.
+set(CMAKE_C_VERBOSE_FLAG "-v")
+set(CMAKE_CXX_VERBOSE_FLAG "-v")
+
+# Modules are linked by ld64.lld directly, as bundles for the slice's processor,
 # with the static C++ runtime (toolchains/macos-cxx-runtime.cmake) against libSystem's link stubs.
 # ld64.lld signs an arm64 output ad hoc by itself.
 set(_pelliwog_runtime ${CMAKE_BINARY_DIR}/macos-cxx-runtime)
