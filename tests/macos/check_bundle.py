@@ -3,7 +3,8 @@
 
     check_bundle.py slice FILE ARCH         one slice, as built alone: a bundle for ARCH that
                                             exports the two entry points only, links libSystem
-                                            only, runs on macOS 11, and (arm64) is signed
+                                            only, runs on macOS 11, and (arm64) is signed and
+                                            has no fused multiply-add instruction
     check_bundle.py universal FILE ARCH SLICE_FILE...
                                             the bundle's executable: exactly the slices given
                                             (each a file checked alone), joined unchanged
@@ -14,6 +15,7 @@ Every failure is printed; the exit code is 1 if there was one.
 import hashlib
 import os
 import plistlib
+import re
 import shutil
 import struct
 import subprocess
@@ -28,6 +30,9 @@ BUNDLE_FILES = ["Contents/Info.plist", "Contents/MacOS/Pelliwog", "Contents/PkgI
                 "Contents/Resources/Pelliwog.rsrc"]
 # What `codesign` adds to a bundle it signs whole (on a Mac; the cross build signs the code only).
 SEALED_RESOURCES = "Contents/_CodeSignature/CodeResources"
+# arm64's fused multiply-add instructions, scalar and vector: the pixel arithmetic rounds every
+# product and every sum, and the C++ runtime linked in has none either, so none may appear.
+FUSED = re.compile(r"\s(fmadd|fmsub|fnmadd|fnmsub|fmla|fmls)\s")
 # Load commands that make dyld load a library.
 LIBRARY_COMMANDS = {"LC_LOAD_DYLIB", "LC_LOAD_WEAK_DYLIB", "LC_REEXPORT_DYLIB",
                     "LC_LAZY_LOAD_DYLIB", "LC_LOAD_UPWARD_DYLIB"}
@@ -128,6 +133,12 @@ def check_slice(path, arch):
               "%s: built for platform %s" % (path, builds[0].get("platform")))
         check(version(builds[0]["minos"]) <= MINIMUM_MACOS,
               "%s: needs macOS %s, later than 11.0" % (path, builds[0]["minos"]))
+
+    if arch == "arm64":
+        code = run(tool("llvm-objdump"), "--disassemble", "--no-show-raw-insn", path)
+        fused = [line.strip() for line in code.splitlines() if FUSED.search(line)]
+        check(not fused, "%s: %d fused multiply-add instructions, the first: %s" %
+              (path, len(fused), fused[:1]))
 
     signatures = [c for c in commands if c["cmd"] == "LC_CODE_SIGNATURE"]
     if arch == "arm64" and check(len(signatures) == 1,
