@@ -10,7 +10,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 build=build/release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+# Release unless the folder is configured already (the test command's build is reused as it is).
+cmake -S . -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target pelliwog
 
 pelliwog="$build/bin/pelliwog"

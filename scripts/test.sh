@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release build, the sanitizer builds, a build with the
 # host interface's macOS type spellings, the fuzz smoke run, the Windows module cross-built and
-# tested under Wine, then the Linux arm64 build tested under QEMU.
+# tested under Wine, the Linux arm64 build tested under QEMU, the macOS bundle cross-built and read
+# back, then the release archives packed from the two tested modules and read back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -46,3 +47,10 @@ bash tests/windows/run.sh "$PWD/build/windows"
 
 echo "== Linux arm64 under QEMU"
 bash tests/arm64/run.sh "$PWD/build/arm64"
+
+echo "== macOS bundle"
+bash tests/macos/run.sh "$PWD/build/macos"
+
+echo "== release archives"
+bash scripts/release.sh --aex build/windows/bin/Pelliwog.aex \
+    --bundle build/macos/bundle/bin/Pelliwog.plugin build/dist

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ProcessorFeatures.h"
 #include "SineScalar.h"
 
 namespace pelliwog::kernels::sine {
@@ -129,6 +130,6 @@ __attribute__((target("avx2,fma"))) inline __m128 FourSinesFma(__m128 y) {
 }
 
 // Whether this processor runs FourSinesFma.
-inline bool HasFma() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
+inline bool HasFma() { return processor::HasAvx2AndFma(); }
 
 }  // namespace pelliwog::kernels::sine
