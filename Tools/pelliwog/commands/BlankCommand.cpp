@@ -4,9 +4,13 @@
 #include "commands/Commands.h"
 #include "commands/EffectSession.h"
 #include "common/Errors.h"
+#include "common/MemoryBudget.h"
+#include "common/QuietStderr.h"
 #include "common/ValueParsers.h"
 #include "files/ImageFiles.h"
+#include "files/ImageMemory.h"
 #include "files/OutputFiles.h"
+#include "maps/MapInspection.h"
 #include "options/CommonOptions.h"
 
 namespace pelliwog {
@@ -35,6 +39,20 @@ const std::vector<OptionSpec> kOptions = {{"--size", "", true},     {"--like", "
 
 constexpr A_long kModeCreateBlank = 2;
 
+// Warns, as inspect would of the map written, when the depth cannot hold the identity's
+// positions finer than 1/8 px at this size.
+void WarnAboutStep(const std::string& path, ImageSize size, headless::Depth depth) {
+  const StoredType type = depth == headless::Depth::k8    ? StoredType::kUint8
+                          : depth == headless::Depth::k16 ? StoredType::kUint16
+                                                          : StoredType::kFloat;
+  // The identity's largest values, at the last column and the top row.
+  const double s_largest = (size.width - 0.5) / size.width;
+  const double t_largest = (size.height - 0.5) / size.height;
+  if (const auto warning = StepWarning(StepPx(type, s_largest, t_largest, size), type)) {
+    PrintLine("warning", path + ": " + *warning);
+  }
+}
+
 }  // namespace
 
 int RunBlank(const std::vector<std::string>& args) {
@@ -56,6 +74,8 @@ int RunBlank(const std::vector<std::string>& args) {
   if (!depth) depth = headless::Depth::k32;
   CheckOutputPath(output_path, options.Has("--overwrite"));
   CheckOutputFormat(output_path, *depth);
+  // The map world the effect reads its size from, and the world it writes.
+  CheckMemory("blank", "a " + SizeText(size) + " map", 2 * WorldBytes(size, *depth));
 
   EffectSession effect(ModulePath(options.Find("--module")), threads);
   // The blank mode reads only the map world's size, never its pixels.
@@ -63,6 +83,7 @@ int RunBlank(const std::vector<std::string>& args) {
   headless::FrameParams params;
   params.mode = kModeCreateBlank;
   WriteImage(*effect.Render(params, map, nullptr, "rendering the blank map"), output_path);
+  WarnAboutStep(output_path, size, *depth);
   std::printf("wrote %s (%dx%d, %d-bit)\n", output_path.c_str(), size.width, size.height,
               static_cast<int>(*depth));
   return kExitOk;
