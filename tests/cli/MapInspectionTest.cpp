@@ -130,8 +130,15 @@ TEST(InspectMap, SaysHowToLearnTheConventionOfALensMapOnly) {
   const StMap lens = LensMap({0.12, 0.03, 0.0, 0.0}, false, 64, 36);
   EXPECT_TRUE(Mentions(InspectMap(lens, StoredType::kFloat, {64, 36}).notes, hint));
   EXPECT_TRUE(InspectMap(Centres(64, 36), StoredType::kFloat, {64, 36}).notes.empty());
-  // Too small to tell the identities apart: nothing to learn from another map either.
-  EXPECT_TRUE(InspectMap(Centres(1, 1), StoredType::kFloat, {1, 1}).notes.empty());
+  // Too small, or too coarse, to tell the identities apart: nothing to learn from another map
+  // either.
+  const MapReport one = InspectMap(Centres(1, 1), StoredType::kFloat, {1, 1});
+  const MapReport coarse = InspectMap(Centres(960, 540), StoredType::kUint8, {960, 540});
+  for (const MapReport* report : {&one, &coarse}) {
+    EXPECT_EQ(report->convention, Convention::kUnknown);
+    EXPECT_FALSE(report->convention_judged);
+    EXPECT_TRUE(report->notes.empty());
+  }
 }
 
 // Rounds each value to the nearest of `codes` + 1 evenly spaced values in 0-1, clipping as an

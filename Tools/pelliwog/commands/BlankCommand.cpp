@@ -20,6 +20,8 @@ const char kBlankHelp[] =
     "\n"
     "Writes the identity ST map, in which every pixel holds the normalised position of its own\n"
     "centre (green counted from the bottom), through the effect's \"Create blank ST Map\" mode.\n"
+    "Warns, as inspect does, when the depth keeps positions only to more than 1/8 pixel at this\n"
+    "size (8 bits at 1920 wide: 7.5 pixels).\n"
     "\n"
     "  --size WxH         the map's size, e.g. 1920x1080\n"
     "  --like FILE        the size (and default depth) of FILE\n"

@@ -169,7 +169,11 @@ std::string Text(const std::string& path, const ImageInfo& info, ImageSize input
                std::to_string(report.nan_count) + ", " + std::to_string(report.inf_count));
   text += Line("outliers", std::to_string(report.outlier_count) +
                                " values of s or t far outside the rest (left out of the step)");
-  text += Line("convention", conventions[static_cast<int>(report.convention)]);
+  text += Line("convention",
+               report.convention == Convention::kUnknown && !report.convention_judged
+                   ? "unknown: at this size and stored type the identities cannot be told "
+                     "apart"
+                   : conventions[static_cast<int>(report.convention)]);
   text += Line("orientation", orientations[static_cast<int>(report.orientation)]);
   text += Line("coordinate step", step);
   text += Line("outside input", Percent(report.outside_fraction) +

@@ -46,7 +46,8 @@ std::uint64_t ControlGroupLimit() {
   return std::min(limit, LimitIn("/sys/fs/cgroup/memory/memory.limit_in_bytes"));
 }
 
-// MemAvailable from /proc/meminfo (what can be taken without swapping), else the free pages.
+// MemAvailable from /proc/meminfo (what can be taken without swapping), else the free pages
+// where the system counts them, else no limit.
 std::uint64_t SystemAvailable() {
   std::ifstream meminfo("/proc/meminfo");
   std::string key;
@@ -55,10 +56,14 @@ std::uint64_t SystemAvailable() {
   while (meminfo >> key >> kib >> unit) {
     if (key == "MemAvailable:") return static_cast<std::uint64_t>(kib) * 1024;
   }
+#ifdef _SC_AVPHYS_PAGES
   const long pages = sysconf(_SC_AVPHYS_PAGES);
   const long page_size = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || page_size <= 0) return kUnlimited;
-  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+  if (pages > 0 && page_size > 0) {
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+  }
+#endif
+  return kUnlimited;
 }
 
 }  // namespace

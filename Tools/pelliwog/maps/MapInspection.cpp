@@ -178,9 +178,9 @@ std::vector<std::string> WarningsFor(const MapReport& report, StoredType type,
   return warnings;
 }
 
-std::vector<std::string> NotesFor(const MapReport& report, bool convention_judged) {
+std::vector<std::string> NotesFor(const MapReport& report) {
   std::vector<std::string> notes;
-  if (report.convention == Convention::kUnknown && convention_judged) {
+  if (report.convention == Convention::kUnknown && report.convention_judged) {
     notes.push_back(
         "the convention cannot be read from this map, which is nowhere an identity (as a lens "
         "map is not, away from its centre): to learn it, inspect an identity map exported by the "
@@ -277,9 +277,10 @@ MapReport InspectMap(const StMap& map, StoredType type, ImageSize input) {
   report.orientation = OrientationOf(map);
   const ConventionFinding convention = ConventionOf(map, type, input, report.orientation);
   report.convention = convention.convention;
+  report.convention_judged = convention.judged;
   const double farthest = FarthestOutlier(map.t, t_bulk, FarthestOutlier(map.s, s_bulk, 0.0));
   report.warnings = WarningsFor(report, type, farthest);
-  report.notes = NotesFor(report, convention.judged);
+  report.notes = NotesFor(report);
   return report;
 }
 

@@ -42,6 +42,7 @@ struct MapReport {
   std::size_t inf_count = 0;      // infinite values among s and t
   std::size_t outlier_count = 0;  // finite values of s and t far outside the rest (ValueBulk.h)
   Convention convention = Convention::kUnknown;
+  bool convention_judged = false;  // somewhere the type and size let the identities be told apart
   Orientation orientation = Orientation::kUnknown;
   double step_px = 0.0;  // the stored type's coarsest step over the values bar outliers, in px
   double outside_fraction = 0.0;  // pixels whose s or t lies outside [0, 1]
