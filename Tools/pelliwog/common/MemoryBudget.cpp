@@ -50,11 +50,13 @@ std::uint64_t ControlGroupLimit() {
 // where the system counts them, else no limit.
 std::uint64_t SystemAvailable() {
   std::ifstream meminfo("/proc/meminfo");
-  std::string key;
-  unsigned long long kib = 0;
-  std::string unit;
-  while (meminfo >> key >> kib >> unit) {
-    if (key == "MemAvailable:") return static_cast<std::uint64_t>(kib) * 1024;
+  std::string line;
+  while (std::getline(meminfo, line)) {
+    std::istringstream fields(line);
+    std::string key;
+    unsigned long long kib = 0;
+    if (fields >> key >> kib && key == "MemAvailable:")
+      return static_cast<std::uint64_t>(kib) * 1024;
   }
 #ifdef _SC_AVPHYS_PAGES
   const long pages = sysconf(_SC_AVPHYS_PAGES);
