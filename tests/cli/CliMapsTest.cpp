@@ -142,6 +142,85 @@ INSTANTIATE_TEST_SUITE_P(
                                  "coordinates only to 0.376 px"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+StMap UvIdentity(int width, int height) {
+  StMap map(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      map.s[map.index(x, y)] = static_cast<float>(double(x) / width);
+      map.t[map.index(x, y)] = static_cast<float>(1.0 - (y + 1.0) / height);
+    }
+  }
+  return map;
+}
+
+StMap WithOutlier(StMap map) {
+  map.s[map.pixel_count() / 2] = 1e30f;
+  return map;
+}
+
+struct FindingCase {
+  const char* name;
+  const char* file;
+  StMap map;
+  TypeDesc type;
+  std::vector<std::string> json;  // found in the JSON report
+  std::string text;               // found in the readable report
+};
+
+void PrintTo(const FindingCase& c, std::ostream* os) { *os << c.name; }
+
+class InspectFinding : public CliTest, public testing::WithParamInterface<FindingCase> {};
+
+TEST_P(InspectFinding, ReportsItInJsonAndText) {
+  const FindingCase& c = GetParam();
+  WriteMapFile(c.map, Path(c.file), c.type);
+  const ToolResult json = RunTool({"inspect", Path(c.file), "--json"});
+  ASSERT_EQ(json.exit_code, 0) << json.err;
+  for (const std::string& expected : c.json) {
+    EXPECT_NE(json.out.find(expected), std::string::npos) << expected << "\n" << json.out;
+  }
+  const ToolResult text = RunTool({"inspect", Path(c.file)});
+  ASSERT_EQ(text.exit_code, 0) << text.err;
+  EXPECT_NE(text.out.find(c.text), std::string::npos) << c.text << "\n" << text.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, InspectFinding,
+    testing::Values(
+        FindingCase{"UvIdentity",
+                    "uv.exr",
+                    UvIdentity(96, 54),
+                    TypeDesc::FLOAT,
+                    {"\"convention\": \"uv\"", "render it with pelliwog distort --offset none"},
+                    "  convention        uv: x / W, as the effect reads maps with --offset none\n"},
+        // OpenImageIO clips the lens map's values beyond 0-1, as an exporter does.
+        FindingCase{"ClippedSixteenBits",
+                    "clipped.tif",
+                    pelliwog::LensMap({0.3, 0.0, 0.0, 0.0}, false, 96, 54),
+                    TypeDesc::UINT16,
+                    {"\"type\": \"uint16\"", "\"pinned_fraction\": 0.", "the export clipped"},
+                    "of pixels hold s or t pinned at the stored type's limit, 0 or 1"},
+        FindingCase{"Folded",
+                    "folded.exr",
+                    pelliwog::LensMap({-0.6, 0.0, 0.0, 0.0}, false, 96, 54),
+                    TypeDesc::FLOAT,
+                    {"\"fold_fraction\": 0.", "the map folds over itself on"},
+                    "warning: the map folds over itself on"},
+        FindingCase{"Outlier",
+                    "outlier.exr",
+                    WithOutlier(Identity(96, 54, false)),
+                    TypeDesc::FLOAT,
+                    {"\"outlier_count\": 1,", "\"step_px\": 5.7220459e-06", ", 1.00000002e+30]"},
+                    "  outliers          1 values of s or t far outside the rest"},
+        FindingCase{"LensConvention",
+                    "lens.exr",
+                    pelliwog::LensMap({0.12, 0.03, 0.0, 0.0}, false, 96, 54),
+                    TypeDesc::FLOAT,
+                    {"\"convention\": \"unknown\"",
+                     "\"notes\": [\"the convention cannot be read from this map"},
+                    "note: the convention cannot be read from this map"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MapsTest, InspectReadsAsTextWithNaNAndOneByOneMaps) {
   StMap map = Identity(4, 3, false);
   map.s[5] = std::nanf("");

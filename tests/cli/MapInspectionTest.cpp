@@ -1,8 +1,9 @@
 // What inspect finds in a map: convention, orientation, precision of the stored type, ranges,
-// non-finite values, samples outside the input and alpha coverage; and the conversions that fix
-// what it finds.
+// non-finite values and outliers, samples outside the input, clipped values, folds and alpha
+// coverage; and the conversions that fix what it finds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -40,11 +41,22 @@ StMap Corners(int width, int height) {
   });
 }
 
-bool Mentions(const MapReport& report, const std::string& text) {
-  for (const std::string& warning : report.warnings) {
-    if (warning.find(text) != std::string::npos) return true;
+// The identity of UV maps from 3D renders, x / W, which the effect reads with no offset.
+StMap Uv(int width, int height) {
+  return MapOf(width, height, [&](int x, int y) {
+    return std::pair{double(x) / width, 1.0 - (y + 1.0) / height};
+  });
+}
+
+bool Mentions(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& line : lines) {
+    if (line.find(text) != std::string::npos) return true;
   }
   return false;
+}
+
+bool Mentions(const MapReport& report, const std::string& text) {
+  return Mentions(report.warnings, text);
 }
 
 struct ConventionCase {
@@ -96,18 +108,133 @@ INSTANTIATE_TEST_SUITE_P(
         ConventionCase{"Centres", Centres(64, 36), Convention::kCentres, Orientation::kUp, ""},
         ConventionCase{"Corners", Corners(64, 36), Convention::kCorners, Orientation::kUp,
                        "convert --from-corners"},
+        ConventionCase{"Uv", Uv(64, 36), Convention::kUv, Orientation::kUp,
+                       "pelliwog distort --offset none"},
         ConventionCase{"Flipped", FlippedCentres(), Convention::kCentres, Orientation::kDown,
                        "convert --flip-t"},
         ConventionCase{"TwoByTwoCorners", Corners(2, 2), Convention::kCorners, Orientation::kUp,
                        "convert --from-corners"},
         ConventionCase{"HalfPixelShift", HalfPixelShift(), Convention::kUnknown, Orientation::kUp,
                        ""},
-        ConventionCase{"LocalWarp", LocalWarp(), Convention::kCentres, Orientation::kUp, ""},
+        // The disc's trailing edge jumps back: the input repeats there, and the map folds.
+        ConventionCase{"LocalWarp", LocalWarp(), Convention::kCentres, Orientation::kUp,
+                       "the map folds over itself"},
         // A lens map is nowhere an identity away from its centre, where the two agree.
         ConventionCase{"Lens", LensMap({0.12, 0.03, 0.0, 0.0}, false, 64, 36), Convention::kUnknown,
                        Orientation::kUp, ""},
         ConventionCase{"OnePixel", Centres(1, 1), Convention::kUnknown, Orientation::kUnknown, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InspectMap, SaysHowToLearnTheConventionOfALensMapOnly) {
+  const char* hint = "inspect an identity map exported by the same tool with the same settings";
+  const StMap lens = LensMap({0.12, 0.03, 0.0, 0.0}, false, 64, 36);
+  EXPECT_TRUE(Mentions(InspectMap(lens, StoredType::kFloat, {64, 36}).notes, hint));
+  EXPECT_TRUE(InspectMap(Centres(64, 36), StoredType::kFloat, {64, 36}).notes.empty());
+  // Too small, or too coarse, to tell the identities apart: nothing to learn from another map
+  // either.
+  const MapReport one = InspectMap(Centres(1, 1), StoredType::kFloat, {1, 1});
+  const MapReport coarse = InspectMap(Centres(960, 540), StoredType::kUint8, {960, 540});
+  for (const MapReport* report : {&one, &coarse}) {
+    EXPECT_EQ(report->convention, Convention::kUnknown);
+    EXPECT_FALSE(report->convention_judged);
+    EXPECT_TRUE(report->notes.empty());
+  }
+}
+
+// Rounds each value to the nearest of `codes` + 1 evenly spaced values in 0-1, clipping as an
+// integer export does.
+StMap Exported(StMap map, double codes) {
+  for (std::vector<float>* plane : {&map.s, &map.t}) {
+    for (float& value : *plane) {
+      value = static_cast<float>(std::round(std::clamp(double(value), 0.0, 1.0) * codes) / codes);
+    }
+  }
+  return map;
+}
+
+struct PinnedCase {
+  const char* name;
+  StMap map;
+  StoredType type;
+  double least;  // the share of pixels pinned lies within [least, most]
+  double most;
+};
+
+void PrintTo(const PinnedCase& c, std::ostream* os) { *os << c.name; }
+
+class InspectPinned : public testing::TestWithParam<PinnedCase> {};
+
+TEST_P(InspectPinned, FlagsValuesAnExportClipped) {
+  const PinnedCase& c = GetParam();
+  const MapReport report = InspectMap(c.map, c.type, {c.map.width, c.map.height});
+  EXPECT_GE(report.pinned_fraction, c.least);
+  EXPECT_LE(report.pinned_fraction, c.most);
+  EXPECT_EQ(Mentions(report, "the export clipped the map there"), c.least > 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Maps, InspectPinned,
+    testing::Values(
+        // A barrel lens map reaching past the frame, clipped to 0-1 by a 16-bit export.
+        PinnedCase{"ClippedLens16", Exported(LensMap({0.3, 0.0, 0.0, 0.0}, false, 192, 108), 65535),
+                   StoredType::kUint16, 0.05, 0.5},
+        PinnedCase{"ClippedLens8", Exported(LensMap({0.3, 0.0, 0.0, 0.0}, false, 192, 108), 255),
+                   StoredType::kUint8, 0.05, 0.5},
+        // 8-bit identities round their outermost columns to 0 and 1 without any clipping.
+        PinnedCase{"Identity8", Exported(Centres(1920, 4), 255), StoredType::kUint8, 0.0, 0.0},
+        PinnedCase{"Identity16", Exported(Centres(192, 108), 65535), StoredType::kUint16, 0.0, 0.0},
+        // Float files clip nothing: values at 0 and 1 are the map's own.
+        PinnedCase{"ClippedFloat", Exported(LensMap({0.3, 0.0, 0.0, 0.0}, false, 192, 108), 1e9),
+                   StoredType::kFloat, 0.0, 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InspectMap, FlagsTheShareOfTheMapThatFolds) {
+  // Strong pincushion folds the outer ring of the frame back over itself.
+  const MapReport folded =
+      InspectMap(LensMap({-0.6, 0.0, 0.0, 0.0}, false, 96, 54), StoredType::kFloat, {96, 54});
+  EXPECT_GT(folded.fold_fraction, 0.01);
+  EXPECT_LT(folded.fold_fraction, 0.5);
+  EXPECT_TRUE(Mentions(folded, "the map folds over itself on"));
+
+  // Upside down is no fold, nor is a lens map that stays one to one, nor an 8-bit staircase.
+  const MapReport flipped = InspectMap(FlippedCentres(), StoredType::kFloat, {64, 36});
+  const MapReport lens =
+      InspectMap(LensMap({0.12, 0.03, 0.0, 0.0}, false, 96, 54), StoredType::kFloat, {96, 54});
+  const MapReport stepped =
+      InspectMap(Exported(LensMap({0.12, 0.03, 0.0, 0.0}, false, 960, 540), 255),
+                 StoredType::kUint8, {960, 540});
+  for (const MapReport* report : {&flipped, &lens, &stepped}) {
+    EXPECT_EQ(report->fold_fraction, 0.0);
+    EXPECT_FALSE(Mentions(*report, "folds"));
+  }
+}
+
+TEST(InspectMap, TakesTheStepFromTheBulkAndCountsOutliersApart) {
+  StMap map = Centres(64, 36);
+  map.s[100] = 1e30f;
+  map.t[200] = -3e9f;
+  const MapReport report = InspectMap(map, StoredType::kFloat, {3840, 2160});
+  EXPECT_EQ(report.outlier_count, 2u);
+  EXPECT_DOUBLE_EQ(report.step_px, 3840 / 16777216.0);
+  EXPECT_EQ(report.s_range.max, 1e30f);  // the range still shows every finite value
+  EXPECT_TRUE(Mentions(report, "2 values of s or t lie far outside the rest (the farthest 1e+30)"));
+  EXPECT_FALSE(Mentions(report, "coordinates only to"));
+  EXPECT_EQ(report.fold_fraction, 0.0);
+
+  // Overscan well past the frame is bulk, not outliers.
+  const StMap overscan = MapOf(64, 36, [](int x, int y) {
+    return std::pair{-1.0 + 3.0 * (x + 0.5) / 64, 2.0 - 3.0 * (y + 0.5) / 36};
+  });
+  EXPECT_EQ(InspectMap(overscan, StoredType::kFloat, {64, 36}).outlier_count, 0u);
+}
+
+TEST(InspectMap, StepWarningAdvisesFloatOnlyForOtherTypes) {
+  EXPECT_FALSE(StepWarning(0.125, StoredType::kUint8).has_value());
+  EXPECT_NE(StepWarning(7.5, StoredType::kUint8)->find("make the map as 32-bit float"),
+            std::string::npos);
+  EXPECT_EQ(StepWarning(0.5, StoredType::kFloat)->find("make the map as 32-bit float"),
+            std::string::npos);
+}
 
 struct StepCase {
   const char* name;

@@ -4,9 +4,13 @@
 #include "commands/Commands.h"
 #include "commands/EffectSession.h"
 #include "common/Errors.h"
+#include "common/MemoryBudget.h"
+#include "common/QuietStderr.h"
 #include "common/ValueParsers.h"
 #include "files/ImageFiles.h"
+#include "files/ImageMemory.h"
 #include "files/OutputFiles.h"
+#include "maps/MapInspection.h"
 #include "options/CommonOptions.h"
 
 namespace pelliwog {
@@ -16,6 +20,8 @@ const char kBlankHelp[] =
     "\n"
     "Writes the identity ST map, in which every pixel holds the normalised position of its own\n"
     "centre (green counted from the bottom), through the effect's \"Create blank ST Map\" mode.\n"
+    "Warns, as inspect does, when the depth keeps positions only to more than 1/8 pixel at this\n"
+    "size (8 bits at 1920 wide: 7.5 pixels).\n"
     "\n"
     "  --size WxH         the map's size, e.g. 1920x1080\n"
     "  --like FILE        the size (and default depth) of FILE\n"
@@ -34,6 +40,20 @@ const std::vector<OptionSpec> kOptions = {{"--size", "", true},     {"--like", "
                                           {"--module", "", true}};
 
 constexpr A_long kModeCreateBlank = 2;
+
+// Warns, as inspect would of the map written, when the depth cannot hold the identity's
+// positions finer than 1/8 px at this size.
+void WarnAboutStep(const std::string& path, ImageSize size, headless::Depth depth) {
+  const StoredType type = depth == headless::Depth::k8    ? StoredType::kUint8
+                          : depth == headless::Depth::k16 ? StoredType::kUint16
+                                                          : StoredType::kFloat;
+  // The identity's largest values, at the last column and the top row.
+  const double s_largest = (size.width - 0.5) / size.width;
+  const double t_largest = (size.height - 0.5) / size.height;
+  if (const auto warning = StepWarning(StepPx(type, s_largest, t_largest, size), type)) {
+    PrintLine("warning", path + ": " + *warning);
+  }
+}
 
 }  // namespace
 
@@ -56,6 +76,8 @@ int RunBlank(const std::vector<std::string>& args) {
   if (!depth) depth = headless::Depth::k32;
   CheckOutputPath(output_path, options.Has("--overwrite"));
   CheckOutputFormat(output_path, *depth);
+  // The map world the effect reads its size from, and the world it writes.
+  CheckMemory("blank", "a " + SizeText(size) + " map", 2 * WorldBytes(size, *depth));
 
   EffectSession effect(ModulePath(options.Find("--module")), threads);
   // The blank mode reads only the map world's size, never its pixels.
@@ -63,6 +85,7 @@ int RunBlank(const std::vector<std::string>& args) {
   headless::FrameParams params;
   params.mode = kModeCreateBlank;
   WriteImage(*effect.Render(params, map, nullptr, "rendering the blank map"), output_path);
+  WarnAboutStep(output_path, size, *depth);
   std::printf("wrote %s (%dx%d, %d-bit)\n", output_path.c_str(), size.width, size.height,
               static_cast<int>(*depth));
   return kExitOk;

@@ -3,6 +3,8 @@
 
 #include "commands/Commands.h"
 #include "common/Errors.h"
+#include "common/MemoryBudget.h"
+#include "files/ImageMemory.h"
 #include "files/MapFiles.h"
 #include "files/OutputFiles.h"
 #include "maps/MapConversion.h"
@@ -73,6 +75,12 @@ int RunConvert(const std::vector<std::string>& args) {
   const std::optional<ImageSize> size = SizeOption(options);
   CheckOutputPath(output_path, options.Has("--overwrite"));
   CheckMapOutput(output_path, type);
+  // At most a map's planes while a second file is read, or while they become pixel coordinates
+  // and are written.
+  const ImageInfo info = ReadImageInfo(inputs[0]);
+  const ImageSize map_size{info.width, info.height};
+  CheckMemory("convert", "a " + SizeText(map_size) + " map",
+              StMapBytes(map_size) + MapReadBytes(map_size));
 
   StMap map;
   if (from_pixels) {

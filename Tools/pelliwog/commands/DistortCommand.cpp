@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/Commands.h"
+#include "commands/DistortMemory.h"
 #include "commands/EffectSession.h"
 #include "commands/MapFaults.h"
 #include "common/Errors.h"
@@ -281,6 +282,7 @@ int RunDistort(const std::vector<std::string>& args) {
   const headless::Depth depth =
       depth_option ? *depth_option : ReadImageInfo(job.map.PathFor(first)).natural_depth;
   CheckOutputFormat(job.output.PathFor(first), depth, output_options);
+  CheckDistortMemory(job.map, job.input, first, depth);
   if (depth != headless::Depth::k32 && job.params.filter != kFilterBilinear) {
     std::fprintf(stderr,
                  "pelliwog: note: --filter applies at --depth 32 only; at %d bits the effect "

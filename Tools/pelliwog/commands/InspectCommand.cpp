@@ -4,8 +4,10 @@
 
 #include "commands/Commands.h"
 #include "common/Errors.h"
+#include "common/MemoryBudget.h"
 #include "common/ValueParsers.h"
 #include "files/ImageFiles.h"
+#include "files/ImageMemory.h"
 #include "files/MapFiles.h"
 #include "maps/MapInspection.h"
 #include "options/CommonOptions.h"
@@ -17,23 +19,29 @@ const char kInspectHelp[] =
     "\n"
     "Reports what the ST map MAP holds and how the effect will read it:\n"
     "  size, channels and stored type;\n"
-    "  the range of s (red) and t (green), and how many values are NaN or infinite;\n"
+    "  the range of s (red) and t (green), how many values are NaN or infinite, and how many\n"
+    "    lie far outside the rest (outliers, read as the input's edge);\n"
     "  the pixel-centre convention, judged where the map is locally an identity: centres\n"
     "    ((x + 0.5) / W, as the effect reads maps), corners (x / (W - 1): fix with convert\n"
-    "    --from-corners) or unknown (nowhere an identity, e.g. a lens map);\n"
+    "    --from-corners), uv (x / W, UV maps from 3D renders: render with distort --offset\n"
+    "    none) or unknown (nowhere an identity, e.g. a lens map: inspect an identity map\n"
+    "    exported by the same tool with the same settings to learn it);\n"
     "  the orientation: up (t rises from the bottom row, as the effect reads it) or down\n"
     "    (fix with convert --flip-t);\n"
     "  the step between two values the stored type allows at this size, in pixels (8-bit\n"
     "    W / 255; 16-bit W / 32768, the host's 16-bit range; half and float by their\n"
-    "    precision at the largest value), with a warning above 1/8 pixel;\n"
+    "    precision at the largest value bar outliers), with a warning above 1/8 pixel;\n"
     "  the share of pixels that sample outside the input (s or t outside 0-1), where the\n"
-    "    effect repeats the edge pixel, and the share with alpha above 0.\n"
+    "    effect repeats the edge pixel; of pixels an 8 or 16-bit export clipped onto 0 or 1\n"
+    "    (pinned); of the map's area where it folds over itself (its orientation reverses);\n"
+    "    and of pixels with alpha above 0.\n"
     "\n"
     "  --json             one JSON object instead: width, height, channels, type, s_range,\n"
     "                     t_range ([min, max], null when no value is finite), nan_count,\n"
-    "                     inf_count, convention (\"centres\", \"corners\", \"unknown\"),\n"
-    "                     orientation (\"up\", \"down\", \"unknown\"), step_px, outside_fraction,\n"
-    "                     alpha_coverage, warnings (a list of strings)\n"
+    "                     inf_count, outlier_count, convention (\"centres\", \"corners\",\n"
+    "                     \"uv\", \"unknown\"), orientation (\"up\", \"down\", \"unknown\"),\n"
+    "                     step_px, outside_fraction, pinned_fraction, fold_fraction,\n"
+    "                     alpha_coverage, notes and warnings (lists of strings)\n"
     "  --size WxH         the size of the image the map reads; default: the map's own\n"
     "\n"
     "Exits 0 whenever the file was read, whatever the report finds.\n";
@@ -48,6 +56,8 @@ const char* Name(Convention convention) {
       return "centres";
     case Convention::kCorners:
       return "corners";
+    case Convention::kUv:
+      return "uv";
     case Convention::kUnknown:
       break;
   }
@@ -94,11 +104,13 @@ std::string JsonRange(const ValueRange& range) {
   return range.any ? "[" + Number(range.min) + ", " + Number(range.max) + "]" : "null";
 }
 
+std::string JsonList(const std::vector<std::string>& texts) {
+  std::string list;
+  for (const std::string& text : texts) list += (list.empty() ? "" : ", ") + JsonString(text);
+  return "[" + list + "]";
+}
+
 std::string Json(const ImageInfo& info, const MapReport& report) {
-  std::string warnings;
-  for (const std::string& warning : report.warnings) {
-    warnings += (warnings.empty() ? "" : ", ") + JsonString(warning);
-  }
   return "{\"width\": " + std::to_string(info.width) +
          ", \"height\": " + std::to_string(info.height) +
          ", \"channels\": " + std::to_string(info.channel_names.size()) +
@@ -107,12 +119,16 @@ std::string Json(const ImageInfo& info, const MapReport& report) {
          ", \"t_range\": " + JsonRange(report.t_range) +
          ", \"nan_count\": " + std::to_string(report.nan_count) +
          ", \"inf_count\": " + std::to_string(report.inf_count) +
+         ", \"outlier_count\": " + std::to_string(report.outlier_count) +
          ", \"convention\": " + JsonString(Name(report.convention)) +
          ", \"orientation\": " + JsonString(Name(report.orientation)) +
          ", \"step_px\": " + Number(report.step_px) +
          ", \"outside_fraction\": " + Number(report.outside_fraction) +
-         ", \"alpha_coverage\": " + Number(report.alpha_coverage) + ", \"warnings\": [" + warnings +
-         "]}\n";
+         ", \"pinned_fraction\": " + Number(report.pinned_fraction) +
+         ", \"fold_fraction\": " + Number(report.fold_fraction) +
+         ", \"alpha_coverage\": " + Number(report.alpha_coverage) +
+         ", \"notes\": " + JsonList(report.notes) + ", \"warnings\": " + JsonList(report.warnings) +
+         "}\n";
 }
 
 std::string Line(const char* label, const std::string& value) {
@@ -136,8 +152,9 @@ std::string Text(const std::string& path, const ImageInfo& info, ImageSize input
   std::string channels;
   for (const std::string& name : info.channel_names)
     channels += (channels.empty() ? "" : ",") + name;
-  const char* conventions[] = {"centres: (x + 0.5) / W, as the effect reads maps",
-                               "corners: x / (W - 1)", "unknown: nowhere an identity"};
+  const char* conventions[] = {
+      "centres: (x + 0.5) / W, as the effect reads maps", "corners: x / (W - 1)",
+      "uv: x / W, as the effect reads maps with --offset none", "unknown: nowhere an identity"};
   const char* orientations[] = {"up: t rises from the bottom row, as the effect reads maps",
                                 "down: t = 0 is the top row", "unknown"};
   char step[64];
@@ -150,13 +167,23 @@ std::string Text(const std::string& path, const ImageInfo& info, ImageSize input
   text += Line("t range", TextRange(report.t_range));
   text += Line("NaN, infinite",
                std::to_string(report.nan_count) + ", " + std::to_string(report.inf_count));
-  text += Line("convention", conventions[static_cast<int>(report.convention)]);
+  text += Line("outliers", std::to_string(report.outlier_count) +
+                               " values of s or t far outside the rest (left out of the step)");
+  text += Line("convention",
+               report.convention == Convention::kUnknown && !report.convention_judged
+                   ? "unknown: at this size and stored type the identities cannot be told "
+                     "apart"
+                   : conventions[static_cast<int>(report.convention)]);
   text += Line("orientation", orientations[static_cast<int>(report.orientation)]);
   text += Line("coordinate step", step);
   text += Line("outside input", Percent(report.outside_fraction) +
                                     " of pixels (the effect repeats the edge pixel there)");
+  text += Line("pinned", Percent(report.pinned_fraction) +
+                             " of pixels clipped onto the stored type's limit, 0 or 1");
+  text += Line("folds", Percent(report.fold_fraction) + " of the map's area turned over");
   text += Line("alpha coverage", Percent(report.alpha_coverage) + " of pixels above 0" +
                                      (info.has_alpha ? "" : " (no alpha channel)"));
+  for (const std::string& note : report.notes) text += "note: " + note + "\n";
   for (const std::string& warning : report.warnings) text += "warning: " + warning + "\n";
   return text;
 }
@@ -169,7 +196,10 @@ int RunInspect(const std::vector<std::string>& args) {
   const std::string& path = options.positional()[0];
   const std::optional<ImageSize> size = SizeOption(options);
   const ImageInfo info = ReadImageInfo(path);
-  const ImageSize input = size.value_or(ImageSize{info.width, info.height});
+  const ImageSize map_size{info.width, info.height};
+  const ImageSize input = size.value_or(map_size);
+  // Reading is the largest moment: the inspection's own scratch is smaller than the file's world.
+  CheckMemory("inspect", "a " + SizeText(map_size) + " map", MapReadBytes(map_size));
   const MapReport report = InspectMap(ReadMap(path), info.stored_type, input);
   const std::string text =
       options.Has("--json") ? Json(info, report) : Text(path, info, input, report);

@@ -1,9 +1,12 @@
 // pelliwog invert: the map that undoes an ST map (undistort <-> redistort).
+#include <algorithm>
 #include <cstdio>
 
 #include "commands/Commands.h"
 #include "common/Errors.h"
+#include "common/MemoryBudget.h"
 #include "common/QuietStderr.h"
+#include "files/ImageMemory.h"
 #include "files/MapFiles.h"
 #include "files/OutputFiles.h"
 #include "maps/MapInspection.h"
@@ -64,8 +67,21 @@ int RunInvert(const std::vector<std::string>& args) {
   CheckOutputPath(output_path, options.Has("--overwrite"));
   CheckMapOutput(output_path, type);
 
+  const ImageInfo info = ReadImageInfo(map_path);
+  const ImageSize forward_size{info.width, info.height};
+  const ImageSize inverse_size = size.value_or(forward_size);
+  // The map read, then the map with the inverse and its scratch, or with the inverse written.
+  const std::uint64_t needed =
+      std::max(MapReadBytes(forward_size),
+               StMapBytes(forward_size) +
+                   std::max(InversionBytes(inverse_size),
+                            StMapBytes(inverse_size) + MapWriteBytes(inverse_size, type)));
+  CheckMemory("invert",
+              "a " + SizeText(inverse_size) + " inverse of a " + SizeText(forward_size) + " map",
+              needed);
+
   const StMap forward = ReadMap(map_path);
-  Inversion inverse = InvertMap(forward, size.value_or(ImageSize{forward.width, forward.height}));
+  Inversion inverse = InvertMap(forward, inverse_size);
   // Measured on the values the file will hold, which the type may round or clamp.
   const RoundTrip trip = MeasureRoundTrip(forward, AsStored(inverse.map, type));
   if (options.Has("--fill")) FillHoles(inverse.map);

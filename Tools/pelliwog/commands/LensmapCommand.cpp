@@ -4,7 +4,9 @@
 
 #include "commands/Commands.h"
 #include "common/Errors.h"
+#include "common/MemoryBudget.h"
 #include "common/ValueParsers.h"
+#include "files/ImageMemory.h"
 #include "files/MapFiles.h"
 #include "files/OutputFiles.h"
 #include "maps/LensModel.h"
@@ -58,6 +60,8 @@ int RunLensmap(const std::vector<std::string>& args) {
   const std::string& output_path = options.Required("--output");
   CheckOutputPath(output_path, options.Has("--overwrite"));
   CheckMapOutput(output_path, StoredType::kFloat);
+  CheckMemory("lensmap", "a " + SizeText(size) + " map",
+              StMapBytes(size) + MapWriteBytes(size, StoredType::kFloat));
 
   const StMap map = LensMap(lens, undistort, size.width, size.height);
   const auto without_inverse = std::count(map.alpha.begin(), map.alpha.end(), 0.0f);

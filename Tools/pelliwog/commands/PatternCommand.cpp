@@ -3,8 +3,10 @@
 
 #include "commands/Commands.h"
 #include "common/Errors.h"
+#include "common/MemoryBudget.h"
 #include "common/ValueParsers.h"
 #include "files/DepthConversion.h"
+#include "files/ImageMemory.h"
 #include "files/OutputFiles.h"
 #include "maps/TestPattern.h"
 #include "options/CommonOptions.h"
@@ -53,6 +55,7 @@ int RunPattern(const std::vector<std::string>& args) {
   const headless::Depth depth = DepthOption(options).value_or(headless::Depth::k32);
   CheckOutputPath(output_path, options.Has("--overwrite"));
   CheckOutputFormat(output_path, depth);
+  CheckMemory("pattern", "a " + SizeText(size) + " chart", WorldBytes(size, depth));
 
   headless::World chart(size.width, size.height, depth);
   switch (depth) {

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "maps/MapFolds.h"
+#include "maps/PinnedValues.h"
+#include "maps/ValueBulk.h"
+
 namespace pelliwog {
 
 namespace {
@@ -25,37 +29,49 @@ void Widen(ValueRange& range, float value) {
   range.max = std::max(range.max, value);
 }
 
-double LargestMagnitude(const ValueRange& range) {
-  return range.any ? std::max(std::abs(range.min), std::abs(range.max)) : 0.0;
-}
+// The identities a map may follow, in the order of Convention.
+constexpr int kIdentities = 3;
 
 // Votes, along one axis, for the identity a map follows wherever it is close to one.
 struct ConventionVotes {
-  long near = 0;  // pixels near an identity where the two identities can be told apart
-  long centres = 0;
-  long corners = 0;
+  long apart = 0;  // pixels where the identities can be told apart
+  long near = 0;   // those of them near an identity
+  long votes[kIdentities] = {0, 0, 0};
 
   // `value` is the map's normalised value at index `i` of an axis of `count` pixels, read against
   // `input_size` pixels; `step_px` is the stored type's step there.
   void Cast(double value, int i, int count, int input_size, double step_px) {
     if (count < 2) return;
-    const double centres_value = (i + 0.5) / count;
-    const double corners_value = static_cast<double>(i) / (count - 1);
+    const double identities[kIdentities] = {(i + 0.5) / count, static_cast<double>(i) / (count - 1),
+                                            static_cast<double>(i) / count};
     const double tolerance = 0.5 * step_px + kIdentityTolerancePx;
-    if (std::abs(centres_value - corners_value) * input_size <= 2.0 * tolerance) return;
-    const double to_centres = std::abs(value - centres_value) * input_size;
-    const double to_corners = std::abs(value - corners_value) * input_size;
-    if (std::min(to_centres, to_corners) > kNearIdentityPx) return;
+    for (int a = 0; a < kIdentities; ++a) {
+      for (int b = a + 1; b < kIdentities; ++b) {
+        if (std::abs(identities[a] - identities[b]) * input_size <= 2.0 * tolerance) return;
+      }
+    }
+    ++apart;
+    double distances[kIdentities];
+    for (int k = 0; k < kIdentities; ++k) {
+      distances[k] = std::abs(value - identities[k]) * input_size;
+    }
+    if (*std::min_element(distances, distances + kIdentities) > kNearIdentityPx) return;
     ++near;
-    if (to_centres <= tolerance) ++centres;
-    if (to_corners <= tolerance) ++corners;
+    for (int k = 0; k < kIdentities; ++k) votes[k] += distances[k] <= tolerance ? 1 : 0;
   }
 
   Convention Verdict() const {
-    if (2 * centres > near) return Convention::kCentres;
-    if (2 * corners > near) return Convention::kCorners;
+    for (int k = 0; k < kIdentities; ++k) {
+      if (2 * votes[k] > near) return static_cast<Convention>(k);
+    }
     return Convention::kUnknown;
   }
+};
+
+// The convention both axes agree on, where each could be judged.
+struct ConventionFinding {
+  Convention convention = Convention::kUnknown;
+  bool judged = false;  // the identities could be told apart somewhere
 };
 
 Orientation OrientationOf(const StMap& map) {
@@ -75,9 +91,9 @@ Orientation OrientationOf(const StMap& map) {
   return Orientation::kUnknown;
 }
 
-Convention ConventionOf(const StMap& map, StoredType type, ImageSize input,
-                        Orientation orientation) {
-  ConventionVotes votes;
+ConventionFinding ConventionOf(const StMap& map, StoredType type, ImageSize input,
+                               Orientation orientation) {
+  ConventionVotes s_votes, t_votes;
   for (int y = 0; y < map.height; ++y) {
     // The row index as t counts it: from the bottom when t rises upwards.
     const int t_row = orientation == Orientation::kDown ? y : map.height - 1 - y;
@@ -85,15 +101,22 @@ Convention ConventionOf(const StMap& map, StoredType type, ImageSize input,
       const float s = map.s[map.index(x, y)];
       const float t = map.t[map.index(x, y)];
       if (std::isfinite(s)) {
-        votes.Cast(s, x, map.width, input.width, StoredStep(type, std::abs(s)) * input.width);
+        s_votes.Cast(s, x, map.width, input.width, StoredStep(type, std::abs(s)) * input.width);
       }
       if (orientation != Orientation::kUnknown && std::isfinite(t)) {
-        votes.Cast(t, t_row, map.height, input.height,
-                   StoredStep(type, std::abs(t)) * input.height);
+        t_votes.Cast(t, t_row, map.height, input.height,
+                     StoredStep(type, std::abs(t)) * input.height);
       }
     }
   }
-  return votes.Verdict();
+  ConventionFinding finding;
+  finding.judged = s_votes.apart > 0 || t_votes.apart > 0;
+  if (s_votes.near == 0 && t_votes.near == 0) return finding;
+  // An axis near no identity anywhere leaves the verdict to the other.
+  const Convention s = s_votes.Verdict(), t = t_votes.Verdict();
+  if (t_votes.near == 0 || s == t) finding.convention = s;
+  if (s_votes.near == 0) finding.convention = t;
+  return finding;
 }
 
 std::string Format(const char* format, double value) {
@@ -102,13 +125,29 @@ std::string Format(const char* format, double value) {
   return text;
 }
 
-std::vector<std::string> WarningsFor(const MapReport& report) {
+std::string Percent(double fraction) { return Format("%.2f%%", 100.0 * fraction); }
+
+std::vector<std::string> WarningsFor(const MapReport& report, StoredType type,
+                                     double farthest_outlier) {
   std::vector<std::string> warnings;
-  if (report.step_px > kFinestVisibleStepPx) {
-    warnings.push_back("the stored type keeps coordinates only to " +
-                       Format("%.3g", report.step_px) +
-                       " px at this size (renders look stepped above 1/8 px): make the map as "
-                       "32-bit float");
+  if (const auto step = StepWarning(report.step_px, type)) warnings.push_back(*step);
+  if (report.outlier_count > 0) {
+    warnings.push_back(std::to_string(report.outlier_count) +
+                       " values of s or t lie far outside the rest (the farthest " +
+                       Format("%.3g", farthest_outlier) +
+                       "): those pixels read the input's edge; the coordinate step leaves them "
+                       "out");
+  }
+  if (report.pinned_fraction > 0.0) {
+    warnings.push_back(Percent(report.pinned_fraction) +
+                       " of pixels hold s or t pinned at the stored type's limit, 0 or 1: the "
+                       "export clipped the map there, and they read the input's edge instead of "
+                       "where the map meant: export it unclipped, as half or 32-bit float");
+  }
+  if (report.fold_fraction > 0.0) {
+    warnings.push_back("the map folds over itself on " + Percent(report.fold_fraction) +
+                       " of its area, where its orientation reverses: the render shows parts of "
+                       "the input twice there, once mirrored, and the map has no inverse there");
   }
   if (report.nan_count > 0) {
     warnings.push_back(std::to_string(report.nan_count) +
@@ -125,6 +164,12 @@ std::vector<std::string> WarningsFor(const MapReport& report) {
         "the map addresses pixel corners, x / (W - 1), where the effect reads pixel centres, "
         "(x + 0.5) / W: fix with pelliwog convert --from-corners");
   }
+  if (report.convention == Convention::kUv) {
+    warnings.push_back(
+        "the map addresses pixel corners, x / W, as UV maps from 3D renders do: render it with "
+        "pelliwog distort --offset none (the effect's Offset: no offset), or it comes out half a "
+        "pixel off");
+  }
   if (report.orientation == Orientation::kDown) {
     warnings.push_back(
         "t rises downwards (t = 0 is the top row) where the effect counts t from the bottom "
@@ -133,7 +178,42 @@ std::vector<std::string> WarningsFor(const MapReport& report) {
   return warnings;
 }
 
+std::vector<std::string> NotesFor(const MapReport& report) {
+  std::vector<std::string> notes;
+  if (report.convention == Convention::kUnknown && report.convention_judged) {
+    notes.push_back(
+        "the convention cannot be read from this map, which is nowhere an identity (as a lens "
+        "map is not, away from its centre): to learn it, inspect an identity map exported by the "
+        "same tool with the same settings");
+  }
+  return notes;
+}
+
+// The finite value farthest outside the bulk, or 0.
+double FarthestOutlier(const std::vector<float>& values, const ValueBulk& bulk, double farthest) {
+  for (const float value : values) {
+    if (std::isfinite(value) && !bulk.Holds(value) && std::abs(value) > std::abs(farthest)) {
+      farthest = value;
+    }
+  }
+  return farthest;
+}
+
 }  // namespace
+
+double StepPx(StoredType type, double s_magnitude, double t_magnitude, ImageSize input) {
+  return std::max(StoredStep(type, s_magnitude) * input.width,
+                  StoredStep(type, t_magnitude) * input.height);
+}
+
+std::optional<std::string> StepWarning(double step_px, StoredType type) {
+  if (!(step_px > kFinestVisibleStepPx)) return std::nullopt;
+  return "the stored type keeps coordinates only to " + Format("%.3g", step_px) +
+         " px at this size (renders look stepped above 1/8 px): " +
+         (type == StoredType::kFloat
+              ? std::string("float holds finer positions only for values nearer 0 and 1")
+              : std::string("make the map as 32-bit float"));
+}
 
 double StoredStep(StoredType type, double magnitude) {
   switch (type) {
@@ -188,11 +268,19 @@ MapReport InspectMap(const StMap& map, StoredType type, ImageSize input) {
   const double pixels = static_cast<double>(std::max<std::size_t>(1, map.pixel_count()));
   report.outside_fraction = outside / pixels;
   report.alpha_coverage = opaque / pixels;
-  report.step_px = std::max(StoredStep(type, LargestMagnitude(report.s_range)) * input.width,
-                            StoredStep(type, LargestMagnitude(report.t_range)) * input.height);
+  const ValueBulk s_bulk = BulkOf(map.s);
+  const ValueBulk t_bulk = BulkOf(map.t);
+  report.outlier_count = s_bulk.outliers + t_bulk.outliers;
+  report.step_px = StepPx(type, s_bulk.magnitude, t_bulk.magnitude, input);
+  report.pinned_fraction = PinnedFraction(map, type, input);
+  report.fold_fraction = FoldFraction(map, input, s_bulk, t_bulk, report.step_px);
   report.orientation = OrientationOf(map);
-  report.convention = ConventionOf(map, type, input, report.orientation);
-  report.warnings = WarningsFor(report);
+  const ConventionFinding convention = ConventionOf(map, type, input, report.orientation);
+  report.convention = convention.convention;
+  report.convention_judged = convention.judged;
+  const double farthest = FarthestOutlier(map.t, t_bulk, FarthestOutlier(map.s, s_bulk, 0.0));
+  report.warnings = WarningsFor(report, type, farthest);
+  report.notes = NotesFor(report);
   return report;
 }
 

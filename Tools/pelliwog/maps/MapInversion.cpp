@@ -231,6 +231,17 @@ Inversion InvertMap(const StMap& forward, ImageSize inverse_size) {
   return Rasteriser(forward, inverse_size).Run();
 }
 
+std::uint64_t InversionBytes(ImageSize inverse_size) {
+  // Scratch per pixel: one coverage count while drawing; one double per error while measuring;
+  // while filling, a ring number and, at worst, a frontier and its successor of indices, each
+  // grown to twice what it holds.
+  const std::uint64_t drawing = sizeof(std::uint8_t);
+  const std::uint64_t measuring = sizeof(double);
+  const std::uint64_t filling = sizeof(std::uint32_t) + 2 * sizeof(std::size_t);
+  return StMapBytes(inverse_size) +
+         PixelCount(inverse_size) * std::max({drawing, measuring, filling});
+}
+
 void FillHoles(StMap& map) {
   const std::size_t count = map.pixel_count();
   // 0: a hole not reached yet; otherwise the ring a pixel was filled in (1: had a value).

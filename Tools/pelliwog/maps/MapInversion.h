@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "common/ImageSize.h"
 #include "maps/StMap.h"
@@ -31,6 +32,10 @@ struct Inversion {
 // Throws RunError when the map folds over itself so much that the triangles cover the inverse
 // many times over (noise rather than a map); the work stays bounded.
 Inversion InvertMap(const StMap& forward, ImageSize inverse_size);
+
+// The bytes an inverse of this size holds while it is made, measured (MeasureRoundTrip) and
+// filled (FillHoles): its planes, and the largest scratch of those steps.
+std::uint64_t InversionBytes(ImageSize inverse_size);
 
 // Gives each pixel with alpha 0 the mean s and t of its nearest pixels with a value, growing
 // outwards one ring of neighbours at a time; alpha stays 0. Linear in the number of pixels. A

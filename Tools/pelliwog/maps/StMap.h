@@ -10,7 +10,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
+
+#include "common/MemoryBudget.h"
 
 namespace pelliwog {
 
@@ -37,6 +40,9 @@ struct StMap {
   std::vector<float> t;
   std::vector<float> alpha;
 };
+
+// The bytes of an StMap of this size: s, t and alpha.
+inline std::uint64_t StMapBytes(ImageSize size) { return PixelCount(size) * 3 * sizeof(float); }
 
 // The sample types a map file stores, as far as precision is concerned. Other types (32-bit
 // integers, doubles) are read into floats and have a float's precision.
