@@ -188,19 +188,16 @@ FramePlan PlanFrames(const DistortJob& job) {
   return plan;
 }
 
-// --compression and --half.
-OutputOptions OutputOptionsOf(const ParsedOptions& options, const DistortJob& job,
-                              const FramePlan& plan) {
-  OutputOptions output{options.Has("--half"), ""};
+// --compression, or the input's own.
+std::string CompressionOf(const ParsedOptions& options, const DistortJob& job,
+                          const FramePlan& plan) {
   const std::string first_output = job.output.PathFor(job.frames.first);
   if (const auto compression = options.Find("--compression")) {
     CheckCompression(first_output, *compression);
-    output.compression = *compression;
-  } else if (!plan.render.empty()) {
-    output.compression =
-        CompressionLike(first_output, ReadImageInfo(job.input.PathFor(plan.render.front())));
+    return *compression;
   }
-  return output;
+  if (plan.render.empty()) return "";
+  return CompressionLike(first_output, ReadImageInfo(job.input.PathFor(plan.render.front())));
 }
 
 // Renders the planned frames in order and prints the closing line; returns the exit code. A
@@ -267,7 +264,7 @@ int RunDistort(const std::vector<std::string>& args) {
   }
   const int threads = ThreadsOption(options);
   const FramePlan plan = PlanFrames(job);
-  const OutputOptions output_options = OutputOptionsOf(options, job, plan);
+  const std::string compression = CompressionOf(options, job, plan);
   if (plan.render.empty()) {
     std::printf("%s\n", Progress(0, stderr, false).Summary(StageTimes{}, plan.skipped).c_str());
     return kExitOk;
@@ -282,7 +279,7 @@ int RunDistort(const std::vector<std::string>& args) {
       PlanPlateOutput(job.output.PathFor(first), plate,
                       LayOutChannels(first_input, plate.spec.channelnames, plate.spec.alpha_channel,
                                      reading.channels, reading.premultiply),
-                      PlateTypeOption(options), output_options.compression);
+                      PlateTypeOption(options), compression);
   if (depth != headless::Depth::k32 && job.params.filter != kFilterBilinear) {
     std::fprintf(stderr,
                  "pelliwog: note: --filter applies at --depth 32 only; at %d bits the effect "

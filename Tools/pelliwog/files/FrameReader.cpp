@@ -4,11 +4,21 @@
 #include <utility>
 
 #include "common/Errors.h"
+#include "common/QuietStderr.h"
 #include "files/ImageFiles.h"
 #include "files/OverscanMap.h"
 #include "sequences/Progress.h"
 
 namespace pelliwog {
+
+namespace {
+
+OIIO::ImageSpec ReadHeader(const std::string& path) {
+  const QuietStderr quiet;  // declared first: it outlives the decoder
+  return OpenImageForReading(path)->spec();
+}
+
+}  // namespace
 
 FrameReader::FrameReader(const FramePattern& map, const FramePattern& input, headless::Depth depth,
                          PlateReading reading, std::vector<int> frames)
@@ -35,7 +45,7 @@ void FrameReader::Start(int frame) {
 
 FrameReader::MapFile FrameReader::ReadMap(const std::string& path,
                                           std::shared_ptr<headless::PixelRecycler> recycler) const {
-  const OIIO::ImageSpec spec = ReadPlateHeader(path).spec;
+  const OIIO::ImageSpec spec = ReadHeader(path);
   return MapFile{ReadWorld(path, ImageRole::kMap, depth_, std::move(recycler)), DataWindowOf(spec),
                  DisplayWindowOf(spec)};
 }
