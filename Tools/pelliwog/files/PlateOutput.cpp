@@ -282,6 +282,11 @@ PlateOutputPlan PlanPlateOutput(const std::string& path, const PlateHeader& plat
                    Describe(*type) + " pixels (they would hold " + Describe(last_stored) +
                    "); choose another --type or file format");
   }
+  if (IsInteger(plate_type)) {
+    throw RunError(path + ": " + FormatName(writer_name) + " files cannot store the plate's " +
+                   Describe(plate_type) + " values (they would hold " + Describe(last_stored) +
+                   "); choose --type or another file format");
+  }
   throw RunError(path + ": " + FormatName(writer_name) + " files cannot hold the plate's " +
                  Describe(plate_type) +
                  " values without clipping them to 0-1; choose a format that stores floats "

@@ -1,6 +1,7 @@
 #include "files/Plates.h"
 
 #include <cstdint>
+#include <type_traits>
 
 #include "common/Errors.h"
 #include "common/ImageSize.h"
@@ -57,8 +58,12 @@ void FillWorld(const Plate& plate, const RenderPass& pass, const PixelWindow& wi
   const PixelWindow data = DataWindowOf(plate.header.spec);
   const int nchannels = plate.header.spec.nchannels;
   const double full_scale = FileFullScale(plate.sample);
+  // Float samples into a float world pass as they are, which is what the conversion gives.
+  const bool as_is = std::is_same_v<Pixel, PF_PixelFloat> && plate.sample == FileSample::kFloat;
   const auto slot = [&](const float* pixel, int s) {
     const int c = pass.channels[s];
+    if (as_is)
+      return static_cast<decltype(Channel::From(0.0))>(c >= 0 ? pixel[c] : pass.missing[s]);
     return Channel::From(c >= 0 ? pixel[c] / full_scale : pass.missing[s]);
   };
   for (int y = 0; y < window.height; ++y) {
