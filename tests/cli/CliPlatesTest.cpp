@@ -294,6 +294,50 @@ TEST_F(PlateTest, TenBitDpxIsWrittenBackAs10Bit) {
   EXPECT_TRUE(SameSamples(ReadFile(Path("out.dpx")), ReadFile(Path("plate.dpx")).samples));
 }
 
+TEST_F(PlateTest, EachChannelKeepsItsOwnTypeInOpenExr) {
+  OIIO::ImageSpec plate = PlateSpec(6, 4, {"R", "G", "B", "Z"});
+  plate.channelformats = {TypeDesc::HALF, TypeDesc::HALF, TypeDesc::HALF, TypeDesc::FLOAT};
+  WriteSpec(Path("plate.exr"), plate);
+  WriteShiftedIdentity(Path("map.exr"), 6, 4, 0, 0);
+  const ToolResult run = RunTool(
+      {"distort", "--map", Path("map.exr"), "--input", Path("plate.exr"), "-o", Path("out.exr")});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const OIIO::ImageSpec out = HeaderOf(Path("out.exr"));
+  EXPECT_EQ(out.channelnames, HeaderOf(Path("plate.exr")).channelnames);
+  EXPECT_EQ(out.channelformats, HeaderOf(Path("plate.exr")).channelformats);
+}
+
+TEST_F(PlateTest, SixteenBitPlateIntoJpegNamesItsTypeAndWritesNothing) {
+  WriteFile(*MakeInput(6, 4, headless::Depth::k16), Path("plate.png"), TypeDesc::UINT16, 3);
+  WriteShiftedIdentity(Path("map.exr"), 6, 4, 0, 0);
+  const ToolResult run = RunTool(
+      {"distort", "--map", Path("map.exr"), "--input", Path("plate.png"), "-o", Path("out.jpg")});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("JPEG files cannot store the plate's 16-bit values (they would hold "
+                         "8-bit); choose --type or another file format"),
+            std::string::npos)
+      << run.err;
+  EXPECT_FALSE(std::filesystem::exists(Path("out.jpg")));
+}
+
+TEST_F(PlateTest, MultiPartPlateIsRefusedByName) {
+  const OIIO::ImageSpec parts[2] = {PlateSpec(4, 4, {"R", "G", "B"}), PlateSpec(4, 4, {"Z"})};
+  auto out = OIIO::ImageOutput::create(Path("plate.exr"));
+  ASSERT_TRUE(out && out->open(Path("plate.exr"), 2, parts)) << OIIO::geterror();
+  const std::vector<float> rgb(4 * 4 * 3, 0.5f), z(4 * 4, 2.0f);
+  ASSERT_TRUE(out->write_image(TypeDesc::FLOAT, rgb.data()));
+  ASSERT_TRUE(out->open(Path("plate.exr"), parts[1], OIIO::ImageOutput::AppendSubimage));
+  ASSERT_TRUE(out->write_image(TypeDesc::FLOAT, z.data()));
+  ASSERT_TRUE(out->close());
+  WriteShiftedIdentity(Path("map.exr"), 4, 4, 0, 0);
+  const ToolResult run = RunTool(
+      {"distort", "--map", Path("map.exr"), "--input", Path("plate.exr"), "-o", Path("out.exr")});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("plate.exr: files of 2 parts (or subimages) are not supported"),
+            std::string::npos)
+      << run.err;
+}
+
 // --- Metadata ----------------------------------------------------------------------------------
 
 TEST_F(PlateTest, MetadataSurvivesAndTheWindowsAreTheMaps) {
