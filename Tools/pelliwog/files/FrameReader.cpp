@@ -50,10 +50,8 @@ FrameReader::MapFile FrameReader::ReadMap(const std::string& path,
                  DisplayWindowOf(spec)};
 }
 
-std::shared_ptr<const PlateInputs> FrameReader::ReadInputs(const std::string& path) const {
-  const Plate plate = ReadPlate(path);
-  const OIIO::ImageSpec& spec = plate.header.spec;
-  auto inputs = std::make_shared<PlateInputs>();
+void FrameReader::LayOut(const std::string& path, PlateInputs* inputs) const {
+  const OIIO::ImageSpec& spec = inputs->header.spec;
   inputs->layout = LayOutChannels(path, spec.channelnames, spec.alpha_channel, reading_.channels,
                                   reading_.premultiply);
   inputs->display = DisplayWindowOf(spec);
@@ -63,10 +61,26 @@ std::shared_ptr<const PlateInputs> FrameReader::ReadInputs(const std::string& pa
                    ": the data window reaches outside the display window, which renders "
                    "at --depth 32 only");
   }
-  for (const RenderPass& pass : inputs->layout.passes) {
-    inputs->worlds.push_back(PassWorld(plate, pass, inputs->window, depth_));
+}
+
+std::shared_ptr<const PlateInputs> FrameReader::ReadInputs(
+    const std::string& path, std::shared_ptr<headless::PixelRecycler> recycler) const {
+  auto inputs = std::make_shared<PlateInputs>();
+  inputs->header = ReadPlateHeader(path);
+  LayOut(path, inputs.get());
+  // A plate of one window and at most R, G, B and A is one world, read as any image is.
+  if (DataWindowOf(inputs->header.spec) == inputs->display && inputs->layout.passes.size() == 1 &&
+      !reading_.channels) {
+    inputs->worlds.push_back(ReadWorld(path, ImageRole::kInput, depth_, std::move(recycler)));
+    return inputs;
   }
+  const Plate plate = ReadPlate(path);
+  // Laid out again from the header read with the pixels, so the two always agree.
   inputs->header = plate.header;
+  LayOut(path, inputs.get());
+  for (const RenderPass& pass : inputs->layout.passes) {
+    inputs->worlds.push_back(PassWorld(plate, pass, inputs->window, depth_, recycler));
+  }
   return inputs;
 }
 
@@ -74,7 +88,7 @@ FrameReader::Frame FrameReader::Read(int frame) const {
   const auto start = std::chrono::steady_clock::now();
   const MapFile map = still_map_ ? *still_map_ : ReadMap(map_.PathFor(frame), recycler_);
   Frame read{map.world, map.data, map.display, still_input_, 0.0};
-  if (!read.plate) read.plate = ReadInputs(input_.PathFor(frame));
+  if (!read.plate) read.plate = ReadInputs(input_.PathFor(frame), recycler_);
   if (read.plate->window != read.plate->display) {
     read.map = MapInWorldFrame(*map.world, read.plate->display, read.plate->window);
   }

@@ -66,7 +66,10 @@ class FrameReader {
   Frame Read(int frame) const;  // on the reading thread
   MapFile ReadMap(const std::string& path,
                   std::shared_ptr<headless::PixelRecycler> recycler = nullptr) const;
-  std::shared_ptr<const PlateInputs> ReadInputs(const std::string& path) const;
+  // The layout, windows and depth check of the plate whose header `inputs` holds.
+  void LayOut(const std::string& path, PlateInputs* inputs) const;
+  std::shared_ptr<const PlateInputs> ReadInputs(
+      const std::string& path, std::shared_ptr<headless::PixelRecycler> recycler = nullptr) const;
 
   const FramePattern& map_;
   const FramePattern& input_;

@@ -135,8 +135,11 @@ Plate ReadPlate(const std::string& path) {
 }
 
 std::unique_ptr<headless::World> PassWorld(const Plate& plate, const RenderPass& pass,
-                                           const PixelWindow& window, headless::Depth depth) {
-  auto world = std::make_unique<headless::World>(window.width, window.height, depth);
+                                           const PixelWindow& window, headless::Depth depth,
+                                           std::shared_ptr<headless::PixelRecycler> recycler) {
+  // Every pixel is written below, so recycled memory need not be cleared.
+  auto world =
+      std::make_unique<headless::World>(window.width, window.height, depth, std::move(recycler));
   switch (depth) {
     case headless::Depth::k8:
       FillWorld<PF_Pixel>(plate, pass, window, world.get());

@@ -44,8 +44,10 @@ PlateHeader ReadPlateHeader(const std::string& path);
 Plate ReadPlate(const std::string& path);
 
 // The world of one render: `window` (InputWindowOf) at `depth`, each slot from its plate channel
-// through DepthConversion, zero outside the data window.
-std::unique_ptr<headless::World> PassWorld(const Plate& plate, const RenderPass& pass,
-                                           const PixelWindow& window, headless::Depth depth);
+// through DepthConversion, zero outside the data window; in memory from `recycler` when it keeps
+// a block of the size.
+std::unique_ptr<headless::World> PassWorld(
+    const Plate& plate, const RenderPass& pass, const PixelWindow& window, headless::Depth depth,
+    std::shared_ptr<headless::PixelRecycler> recycler = nullptr);
 
 }  // namespace pelliwog
