@@ -1,4 +1,5 @@
 // What the tool writes is the module's own render, to the last bit, in every file format.
+#include <OpenImageIO/half.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,9 +43,13 @@ TEST_P(FormatRoundTrip, WritesTheModulesRenderExactly) {
   const FileSamples written = ReadFile(Path("out" + extension));
   EXPECT_EQ(written.width, kMapWidth);
   EXPECT_EQ(written.height, kMapHeight);
-  // Half files come out as float: the depth is 32 bits, and 32-bit output is float.
-  EXPECT_EQ(written.type, half ? TypeDesc::FLOAT : format.file_type);
-  EXPECT_TRUE(SameSamples(written, ExpectedSamples(*expected)));
+  // The output keeps the plate's type and channels: half stays half, RGB stays RGB.
+  EXPECT_EQ(written.type, format.file_type);
+  std::vector<double> samples = ExpectedSamples(*expected, format.input_channels);
+  if (half) {
+    for (double& sample : samples) sample = static_cast<float>(::half(static_cast<float>(sample)));
+  }
+  EXPECT_TRUE(SameSamples(written, samples));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,7 +83,7 @@ TEST_F(FormatTest, JpegInputIsReadAsItDecodesWithFullAlpha) {
       {"distort", "--map", Path("map.png"), "--input", Path("input.jpg"), "-o", Path("out.png")});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const auto expected = Reference(headless::FrameParams{}, *map, input.get());
-  EXPECT_TRUE(SameSamples(ReadFile(Path("out.png")), ExpectedSamples(*expected)));
+  EXPECT_TRUE(SameSamples(ReadFile(Path("out.png")), ExpectedSamples(*expected, 3)));
 }
 
 TEST_F(FormatTest, JpegOutputHoldsRgbAndSaysSo) {
@@ -94,7 +99,7 @@ TEST_F(FormatTest, JpegOutputHoldsRgbAndSaysSo) {
   EXPECT_EQ(written.width, kMapWidth);
 }
 
-TEST_F(FormatTest, DepthOptionConvertsAFloatMapIntoA16BitRender) {
+TEST_F(FormatTest, DepthOptionRendersAFloatMapAt16BitsAndWarnsOfTheStep) {
   auto map16 = MakeMap(kMapWidth, kMapHeight, headless::Depth::k16);
   auto input16 = MakeInput(kInputWidth, kInputHeight, headless::Depth::k16);
   // Written as float files holding exactly the 16-bit worlds' values over 32768.
@@ -104,10 +109,15 @@ TEST_F(FormatTest, DepthOptionConvertsAFloatMapIntoA16BitRender) {
   const ToolResult run = RunTool({"distort", "--map", Path("map.exr"), "--input", Path("input.exr"),
                                   "--depth", "16", "-o", Path("out.tif")});
   ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_NE(run.err.find("warning: --depth 16 stores the map in steps of 0.000885 px across the "
+                         "plate's 29 px"),
+            std::string::npos)
+      << run.err;
+  // The float plate comes out float, holding the 16-bit render's values over 32768.
   const auto expected = Reference(headless::FrameParams{}, *map16, input16.get());
   const FileSamples written = ReadFile(Path("out.tif"));
-  EXPECT_EQ(written.type, TypeDesc::UINT16);
-  EXPECT_TRUE(SameSamples(written, ExpectedSamples(*expected)));
+  EXPECT_EQ(written.type, TypeDesc::FLOAT);
+  EXPECT_TRUE(SameSamples(written, ExpectedSamples(*AsFloatWorld(*expected))));
 }
 
 TEST_F(FormatTest, FilterAtAnIntegerDepthIsNotedAndRendersBilinearly) {

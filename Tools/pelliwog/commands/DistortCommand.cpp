@@ -12,12 +12,15 @@
 #include "commands/DistortMemory.h"
 #include "commands/EffectSession.h"
 #include "commands/MapFaults.h"
+#include "commands/PlateRender.h"
 #include "common/Errors.h"
 #include "common/QuietStderr.h"
 #include "common/ValueParsers.h"
 #include "files/FrameReader.h"
 #include "files/ImageFiles.h"
 #include "files/OutputFiles.h"
+#include "files/PlateOutput.h"
+#include "files/RenderDepth.h"
 #include "files/SameFile.h"
 #include "options/CommonOptions.h"
 #include "sequences/FrameList.h"
@@ -30,7 +33,8 @@ const char kDistortHelp[] =
     "usage: pelliwog distort --map MAP --input IN -o OUT [options]\n"
     "\n"
     "Redraws IN through the ST map MAP with the effect module, as the host would, and writes\n"
-    "OUT at the map's size.\n"
+    "OUT at the map's size and with the map's data and display windows, in IN's stored type,\n"
+    "channels and metadata.\n"
     "\n"
     "  --map MAP          ST or UV map: red is across from the left, green up from the bottom\n"
     "  --input IN         the image to redraw\n"
@@ -39,9 +43,15 @@ const char kDistortHelp[] =
     "                     depths always filter bilinearly\n"
     "  --offset half|none half (default) for ST maps, whose values address pixel centres;\n"
     "                     none for UV maps from 3D renders\n"
-    "  --premultiply      multiply the result by the map's alpha\n"
-    "  --depth 8|16|32    depth of the render and of OUT; default: the map file's (half and\n"
-    "                     float files 32, 16-bit files 16, 8-bit files 8)\n"
+    "  --premultiply      multiply the result by the map's alpha: every channel, AOVs and Z\n"
+    "                     included, and alpha becomes the map's\n"
+    "  --depth 8|16|32    depth of the render; default: the finer of the map file's and IN's\n"
+    "                     (half and float files 32, 16-bit files 16, 8-bit files 8), and 32\n"
+    "                     when IN's data window reaches outside its display window\n"
+    "  --type T           OUT's stored type: uint8, uint16, half or float; default: IN's (or\n"
+    "                     the next wider type OUT's format stores; a half or float IN is never\n"
+    "                     clipped to integers unless --type asks)\n"
+    "  --channels LIST    the channels of IN to redraw and write, by name: R,G,B,A,Z...\n"
     "  --threads N        render threads (and file threads); default: one per core\n"
     "  --frames A-B       render frames A to B (or one frame A; A-BxN every Nth frame from A).\n"
     "                     MAP, IN and OUT may hold a frame number as #### or %04d; a name\n"
@@ -56,13 +66,18 @@ const char kDistortHelp[] =
     "  --compression C    for OpenEXR (none, rle, zips, zip, piz, pxr24, b44, b44a, dwaa,\n"
     "                     dwab) and TIFF (none, lzw, zip, packbits) outputs; default: the\n"
     "                     input's, when it has the output's format\n"
-    "  --half             write half-float OpenEXR (renders at 32 bits)\n"
+    "  --half             the same as --type half (renders at 32 bits)\n"
     "  --module PATH      effect module; default $PELLIWOG_MODULE, else Pelliwog.so beside\n"
     "                     this program\n"
     "\n"
     "Files: channels are found by the names R, G, B and A (a map needs R and G; a missing\n"
-    "alpha reads as full scale). 16-bit files (0-65535) meet the host's 16-bit worlds\n"
-    "(0-32768) by rounding both ways. Colour is never multiplied or divided by alpha.\n"
+    "alpha reads as full scale). Every other channel of IN (AOV layers, Z) is redrawn through\n"
+    "the same map, filter and offset, four at a time in further renders of the effect (three\n"
+    "with --premultiply, which writes the map's alpha in place of the fourth), and written with\n"
+    "its name in IN's order. The map's s and t span IN's display window; pixels of the data\n"
+    "window outside it are read by s or t outside 0-1, and display pixels outside the data\n"
+    "window are zero. 16-bit files (0-65535) meet the host's 16-bit worlds (0-32768) by\n"
+    "rounding both ways. Colour is never multiplied or divided by alpha.\n"
     "A warning says how many output pixels the map's NaN or infinite s and t values reach\n"
     "(once for a map without a frame number, else per frame): they come out NaN, or under\n"
     "nearest hold the input's edge pixel.\n"
@@ -80,7 +95,8 @@ const std::vector<OptionSpec> kOptions = {
     {"--filter", "", true},       {"--offset", "", true},         {"--premultiply", "", false},
     {"--depth", "", true},        {"--threads", "", true},        {"--frames", "", true},
     {"--overwrite", "-y", false}, {"--skip-existing", "", false}, {"--compression", "", true},
-    {"--half", "", false},        {"--module", "", true}};
+    {"--half", "", false},        {"--module", "", true},         {"--type", "", true},
+    {"--channels", "", true}};
 
 constexpr A_long kModeDistort = 1;
 constexpr A_long kFilterBilinear = 2;
@@ -182,19 +198,16 @@ FramePlan PlanFrames(const DistortJob& job) {
   return plan;
 }
 
-// --compression and --half.
-OutputOptions OutputOptionsOf(const ParsedOptions& options, const DistortJob& job,
-                              const FramePlan& plan) {
-  OutputOptions output{options.Has("--half"), ""};
+// --compression, or the input's own.
+std::string CompressionOf(const ParsedOptions& options, const DistortJob& job,
+                          const FramePlan& plan) {
   const std::string first_output = job.output.PathFor(job.frames.first);
   if (const auto compression = options.Find("--compression")) {
     CheckCompression(first_output, *compression);
-    output.compression = *compression;
-  } else if (!plan.render.empty()) {
-    output.compression =
-        CompressionLike(first_output, ReadImageInfo(job.input.PathFor(plan.render.front())));
+    return *compression;
   }
-  return output;
+  if (plan.render.empty()) return "";
+  return CompressionLike(first_output, ReadImageInfo(job.input.PathFor(plan.render.front())));
 }
 
 void WarnOfMapFaults(const std::string& map_path, const headless::World& map,
@@ -207,9 +220,10 @@ void WarnOfMapFaults(const std::string& map_path, const headless::World& map,
 // frame whose files do not read or that does not render fails alone; one that cannot be written
 // stops the run, since the frames after it would meet the same storage.
 int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth depth,
-                 const OutputOptions& output_options, EffectSession& effect, bool numbered) {
+                 const PlateReading& reading, const PlateOutputPlan& output_plan,
+                 EffectSession& effect, bool numbered) {
   Progress progress(static_cast<int>(plan.render.size()), stderr, isatty(STDERR_FILENO) != 0);
-  FrameReader reader(job.map, job.input, depth, plan.render);
+  FrameReader reader(job.map, job.input, depth, reading, plan.render);
   StageTimes times;
   std::vector<int> failed_frames;
   const auto failed = [&](const RunError& error, int frame) {
@@ -231,10 +245,10 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
     map_checked = !job.map.has_frame_number();
 
     auto start = std::chrono::steady_clock::now();
-    std::unique_ptr<headless::World> result;
+    std::vector<std::unique_ptr<headless::World>> renders;
     try {
-      result = effect.Render(job.params, *worlds.map, worlds.input.get(),
-                             numbered ? "rendering frame " + std::to_string(frame) : "rendering");
+      renders = RenderPlate(effect, job.params, worlds,
+                            numbered ? "rendering frame " + std::to_string(frame) : "rendering");
     } catch (const RunError& error) {
       failed(error, frame);
       continue;
@@ -244,7 +258,8 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
     start = std::chrono::steady_clock::now();
     const std::string output_path = job.output.PathFor(frame);
     try {
-      WriteImage(*result, output_path, output_options);
+      WritePlate(output_path, output_plan, worlds.plate->header, worlds.plate->layout, renders,
+                 worlds.map_data, worlds.map_display);
     } catch (const RunError& error) {
       failed(error, frame);
       break;
@@ -273,16 +288,23 @@ int RunDistort(const std::vector<std::string>& args) {
   }
   const int threads = ThreadsOption(options);
   const FramePlan plan = PlanFrames(job);
-  const OutputOptions output_options = OutputOptionsOf(options, job, plan);
+  const std::string compression = CompressionOf(options, job, plan);
   if (plan.render.empty()) {
     std::printf("%s\n", Progress(0, stderr, false).Summary(StageTimes{}, plan.skipped).c_str());
     return kExitOk;
   }
   const int first = plan.render.front();
+  const std::string first_input = job.input.PathFor(first);
+  const PlateHeader plate = ReadPlateHeader(first_input);
   const headless::Depth depth =
-      depth_option ? *depth_option : ReadImageInfo(job.map.PathFor(first)).natural_depth;
-  CheckOutputFormat(job.output.PathFor(first), depth, output_options);
-  CheckDistortMemory(job.map, job.input, first, depth);
+      ChooseRenderDepth(depth_option, ReadImageInfo(job.map.PathFor(first)), plate);
+  const PlateReading reading{ChannelsOption(options), job.params.premultiply != 0};
+  const ChannelLayout layout =
+      LayOutChannels(first_input, plate.spec.channelnames, plate.spec.alpha_channel,
+                     reading.channels, reading.premultiply);
+  const PlateOutputPlan output_plan = PlanPlateOutput(job.output.PathFor(first), plate, layout,
+                                                      PlateTypeOption(options), compression);
+  CheckDistortMemory(job.map, job.input, first, depth, static_cast<int>(layout.passes.size()));
   if (depth != headless::Depth::k32 && job.params.filter != kFilterBilinear) {
     std::fprintf(stderr,
                  "pelliwog: note: --filter applies at --depth 32 only; at %d bits the effect "
@@ -290,7 +312,7 @@ int RunDistort(const std::vector<std::string>& args) {
                  static_cast<int>(depth));
   }
   EffectSession effect(ModulePath(options.Find("--module")), threads);
-  return RenderFrames(job, plan, depth, output_options, effect, options.Has("--frames"));
+  return RenderFrames(job, plan, depth, reading, output_plan, effect, options.Has("--frames"));
 }
 
 }  // namespace pelliwog

@@ -16,13 +16,15 @@ std::uint64_t HeldBytes(const FramePattern& pattern, ImageSize size, headless::D
 }  // namespace
 
 void CheckDistortMemory(const FramePattern& map, const FramePattern& input, int frame,
-                        headless::Depth depth) {
+                        headless::Depth depth, int passes) {
   const ImageInfo map_info = ReadImageInfo(map.PathFor(frame));
   const ImageInfo input_info = ReadImageInfo(input.PathFor(frame));
   const ImageSize map_size{map_info.width, map_info.height};
   const ImageSize input_size{input_info.width, input_info.height};
-  const std::uint64_t needed = HeldBytes(map, map_size, depth) +
-                               HeldBytes(input, input_size, depth) + WorldBytes(map_size, depth);
+  const std::uint64_t needed =
+      HeldBytes(map, map_size, depth) +
+      static_cast<std::uint64_t>(passes) *
+          (HeldBytes(input, input_size, depth) + WorldBytes(map_size, depth));
   CheckMemory("distort",
               "a " + SizeText(input_size) + " input through a " + SizeText(map_size) + " map at " +
                   std::to_string(static_cast<int>(depth)) + " bits",

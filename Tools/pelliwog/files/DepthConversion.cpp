@@ -42,6 +42,14 @@ std::uint16_t World16FromNormalised(double normalised) {
 
 float World32FromNormalised(double normalised) { return static_cast<float>(normalised); }
 
+std::uint8_t File8FromNormalised(double normalised) {
+  return static_cast<std::uint8_t>(RoundAndSaturate(normalised * 255.0, 255.0));
+}
+
+std::uint16_t File16FromNormalised(double normalised) {
+  return static_cast<std::uint16_t>(RoundAndSaturate(normalised * 65535.0, 65535.0));
+}
+
 std::uint16_t File16FromWorld16(std::uint16_t world) {
   const std::uint32_t in_range = std::min<std::uint32_t>(world, kWorld16FullScaleInt);
   // Adding half the divisor before the integer division rounds half up.

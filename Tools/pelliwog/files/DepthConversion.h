@@ -12,7 +12,7 @@
 // So 8-bit files into 8-bit worlds and float files into float worlds keep every value, and a
 // 16-bit file value v becomes round(v × 32768 / 65535), which never falls on a tie.
 //
-// Out of a world the file's type is the world's (8-bit, 16-bit or float):
+// Out of a world into a file of the world's type (8-bit, 16-bit or float):
 // - 8-bit and float values are written as they are.
 // - 16-bit: round(min(w, 32768) × 65535 / 32768), the one tie (w = 16384) rounding up. Values
 //   above full scale, which only a map channel beyond 1.0 can carry, are written as 65535:
@@ -34,5 +34,16 @@ std::uint16_t World16FromNormalised(double normalised);
 float World32FromNormalised(double normalised);
 
 std::uint16_t File16FromWorld16(std::uint16_t world);
+
+// A world channel as a normalised value: 8-bit ÷ 255, 16-bit ÷ 32768, float as it is.
+inline double NormalisedFromWorld(std::uint8_t value) { return value / 255.0; }
+inline double NormalisedFromWorld(std::uint16_t value) { return value / 32768.0; }
+inline double NormalisedFromWorld(float value) { return value; }
+
+// Into 8 and 16-bit files: round(n × 255) and round(n × 65535), saturated at 0 and full scale,
+// NaN as 0. From a 16-bit world this is File16FromWorld16, and from an 8-bit world into an 8-bit
+// file every value is kept.
+std::uint8_t File8FromNormalised(double normalised);
+std::uint16_t File16FromNormalised(double normalised);
 
 }  // namespace pelliwog

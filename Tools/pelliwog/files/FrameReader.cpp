@@ -3,22 +3,34 @@
 #include <chrono>
 #include <utility>
 
+#include "common/Errors.h"
+#include "common/QuietStderr.h"
 #include "files/ImageFiles.h"
+#include "files/OverscanMap.h"
 #include "sequences/Progress.h"
 
 namespace pelliwog {
 
+namespace {
+
+OIIO::ImageSpec ReadHeader(const std::string& path) {
+  const QuietStderr quiet;  // declared first: it outlives the decoder
+  return OpenImageForReading(path)->spec();
+}
+
+}  // namespace
+
 FrameReader::FrameReader(const FramePattern& map, const FramePattern& input, headless::Depth depth,
-                         std::vector<int> frames)
-    : map_(map), input_(input), depth_(depth), frames_(std::move(frames)) {
+                         PlateReading reading, std::vector<int> frames)
+    : map_(map),
+      input_(input),
+      depth_(depth),
+      reading_(std::move(reading)),
+      frames_(std::move(frames)) {
   if (frames_.empty()) return;
   const auto start = std::chrono::steady_clock::now();
-  if (!map_.has_frame_number()) {
-    still_map_ = ReadWorld(map_.PathFor(frames_[0]), ImageRole::kMap, depth_);
-  }
-  if (!input_.has_frame_number()) {
-    still_input_ = ReadWorld(input_.PathFor(frames_[0]), ImageRole::kInput, depth_);
-  }
+  if (!map_.has_frame_number()) still_map_ = ReadMap(map_.PathFor(frames_[0]));
+  if (!input_.has_frame_number()) still_input_ = ReadInputs(input_.PathFor(frames_[0]));
   still_seconds_ = SecondsSince(start);
   Start(frames_[0]);
 }
@@ -31,12 +43,54 @@ void FrameReader::Start(int frame) {
   pending_ = std::async(std::launch::async, [this, frame] { return Read(frame); });
 }
 
+FrameReader::MapFile FrameReader::ReadMap(const std::string& path,
+                                          std::shared_ptr<headless::PixelRecycler> recycler) const {
+  const OIIO::ImageSpec spec = ReadHeader(path);
+  return MapFile{ReadWorld(path, ImageRole::kMap, depth_, std::move(recycler)), DataWindowOf(spec),
+                 DisplayWindowOf(spec)};
+}
+
+void FrameReader::LayOut(const std::string& path, PlateInputs* inputs) const {
+  const OIIO::ImageSpec& spec = inputs->header.spec;
+  inputs->layout = LayOutChannels(path, spec.channelnames, spec.alpha_channel, reading_.channels,
+                                  reading_.premultiply);
+  inputs->display = DisplayWindowOf(spec);
+  inputs->window = InputWindowOf(spec);
+  if (inputs->window != inputs->display && depth_ != headless::Depth::k32) {
+    throw RunError(path +
+                   ": the data window reaches outside the display window, which renders "
+                   "at --depth 32 only");
+  }
+}
+
+std::shared_ptr<const PlateInputs> FrameReader::ReadInputs(
+    const std::string& path, std::shared_ptr<headless::PixelRecycler> recycler) const {
+  auto inputs = std::make_shared<PlateInputs>();
+  inputs->header = ReadPlateHeader(path);
+  LayOut(path, inputs.get());
+  // A plate of one window and at most R, G, B and A is one world, read as any image is.
+  if (DataWindowOf(inputs->header.spec) == inputs->display && inputs->layout.passes.size() == 1 &&
+      !reading_.channels) {
+    inputs->worlds.push_back(ReadWorld(path, ImageRole::kInput, depth_, std::move(recycler)));
+    return inputs;
+  }
+  const Plate plate = ReadPlate(path);
+  // Laid out again from the header read with the pixels, so the two always agree.
+  inputs->header = plate.header;
+  LayOut(path, inputs.get());
+  for (const RenderPass& pass : inputs->layout.passes) {
+    inputs->worlds.push_back(PassWorld(plate, pass, inputs->window, depth_, recycler));
+  }
+  return inputs;
+}
+
 FrameReader::Frame FrameReader::Read(int frame) const {
   const auto start = std::chrono::steady_clock::now();
-  Frame read{still_map_, still_input_, 0.0};
-  if (!read.map) read.map = ReadWorld(map_.PathFor(frame), ImageRole::kMap, depth_, recycler_);
-  if (!read.input) {
-    read.input = ReadWorld(input_.PathFor(frame), ImageRole::kInput, depth_, recycler_);
+  const MapFile map = still_map_ ? *still_map_ : ReadMap(map_.PathFor(frame), recycler_);
+  Frame read{map.world, map.data, map.display, still_input_, 0.0};
+  if (!read.plate) read.plate = ReadInputs(input_.PathFor(frame), recycler_);
+  if (read.plate->window != read.plate->display) {
+    read.map = MapInWorldFrame(*map.world, read.plate->display, read.plate->window);
   }
   read.seconds = SecondsSince(start);
   return read;

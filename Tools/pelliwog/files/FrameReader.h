@@ -1,4 +1,4 @@
-// The map and input of each frame to render, read one frame ahead on a thread of their own, so
+// The map and plate of each frame to render, read one frame ahead on a thread of their own, so
 // that reading the next frame overlaps rendering and writing this one. A file name without a
 // frame number is a still: read once, on the calling thread, before any frame.
 #pragma once
@@ -6,25 +6,47 @@
 #include <cstddef>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "files/PixelWindow.h"
+#include "files/PlateChannels.h"
+#include "files/Plates.h"
 #include "headless/World.h"
 #include "sequences/Sequence.h"
 
 namespace pelliwog {
 
+// A plate made ready for the effect: one input world per render of its channel layout.
+struct PlateInputs {
+  PlateHeader header;
+  ChannelLayout layout;
+  PixelWindow display;  // the window the map's s and t span
+  PixelWindow window;   // the window the input worlds cover
+  std::vector<std::shared_ptr<headless::World>> worlds;
+};
+
+// How plates are read: the channels kept (--channels) and whether the effect premultiplies.
+struct PlateReading {
+  std::optional<std::vector<std::string>> channels;
+  bool premultiply = false;
+};
+
 class FrameReader {
  public:
   struct Frame {
-    std::shared_ptr<headless::World> map;
-    std::shared_ptr<headless::World> input;
+    std::shared_ptr<headless::World> map;  // in the frame of the input worlds
+    PixelWindow map_data;                  // the map file's windows, the output's
+    PixelWindow map_display;
+    std::shared_ptr<const PlateInputs> plate;
     double seconds = 0.0;  // spent reading this frame's files (and, for the first, the stills)
   };
 
   // Reads the stills and starts reading the first frame. Throws RunError when a still cannot be
   // read. The patterns must outlive the reader.
   FrameReader(const FramePattern& map, const FramePattern& input, headless::Depth depth,
-              std::vector<int> frames);
+              PlateReading reading, std::vector<int> frames);
   // Waits for a read in progress.
   ~FrameReader();
   FrameReader(const FrameReader&) = delete;
@@ -35,16 +57,28 @@ class FrameReader {
   Frame Next();
 
  private:
+  struct MapFile {
+    std::shared_ptr<headless::World> world;
+    PixelWindow data;
+    PixelWindow display;
+  };
   void Start(int frame);
   Frame Read(int frame) const;  // on the reading thread
+  MapFile ReadMap(const std::string& path,
+                  std::shared_ptr<headless::PixelRecycler> recycler = nullptr) const;
+  // The layout, windows and depth check of the plate whose header `inputs` holds.
+  void LayOut(const std::string& path, PlateInputs* inputs) const;
+  std::shared_ptr<const PlateInputs> ReadInputs(
+      const std::string& path, std::shared_ptr<headless::PixelRecycler> recycler = nullptr) const;
 
   const FramePattern& map_;
   const FramePattern& input_;
   headless::Depth depth_;
+  PlateReading reading_;
   std::vector<int> frames_;
   std::size_t next_ = 0;
-  std::shared_ptr<headless::World> still_map_;
-  std::shared_ptr<headless::World> still_input_;
+  std::optional<MapFile> still_map_;
+  std::shared_ptr<const PlateInputs> still_input_;
   double still_seconds_ = 0.0;  // until the first frame takes them
   // Frames of one size follow each other: each read reuses the memory of one gone before.
   std::shared_ptr<headless::PixelRecycler> recycler_ = std::make_shared<headless::PixelRecycler>();

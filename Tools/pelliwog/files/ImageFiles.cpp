@@ -55,7 +55,9 @@ ChannelPicks PickChannels(const OIIO::ImageSpec& spec) {
   return picks;
 }
 
-std::unique_ptr<OIIO::ImageInput> OpenForReading(const std::string& path) {
+}  // namespace
+
+std::unique_ptr<OIIO::ImageInput> OpenImageForReading(const std::string& path) {
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) throw RunError(path + ": no such file");
   // Channel values pass as stored: no multiplying colour by an unassociated alpha (PNG, some
@@ -69,7 +71,6 @@ std::unique_ptr<OIIO::ImageInput> OpenForReading(const std::string& path) {
   return in;
 }
 
-// The sample type pixels are read in: the file's own when it is 8 or 16 bits, float otherwise.
 FileSample ReadSampleOf(const OIIO::ImageSpec& spec) {
   const bool mixed = std::any_of(spec.channelformats.begin(), spec.channelformats.end(),
                                  [&](OIIO::TypeDesc t) { return t != spec.format; });
@@ -78,6 +79,8 @@ FileSample ReadSampleOf(const OIIO::ImageSpec& spec) {
   if (spec.format == OIIO::TypeDesc::UINT16) return FileSample::kUint16;
   return FileSample::kFloat;
 }
+
+namespace {
 
 OIIO::TypeDesc TypeOf(FileSample sample) {
   switch (sample) {
@@ -215,7 +218,7 @@ void ReadInto(OIIO::ImageInput& in, const std::string& path, const ChannelPicks&
 
 ImageInfo ReadImageInfo(const std::string& path) {
   const QuietStderr quiet;  // declared first: it outlives the decoder
-  const auto in = OpenForReading(path);
+  const auto in = OpenImageForReading(path);
   const OIIO::ImageSpec& spec = in->spec();
   const ChannelPicks picks = PickChannels(spec);
   const OIIO::TypeDesc type = spec.channelformat(std::max(0, picks.red));
@@ -249,7 +252,7 @@ std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole ro
                                            headless::Depth depth,
                                            std::shared_ptr<headless::PixelRecycler> recycler) {
   const QuietStderr quiet;  // declared first: it outlives the decoder
-  const auto in = OpenForReading(path);
+  const auto in = OpenImageForReading(path);
   const OIIO::ImageSpec& spec = in->spec();
   const ChannelPicks picks = PickChannels(spec);
   if (role == ImageRole::kMap) CheckMapChannels(path, spec, picks);

@@ -7,10 +7,13 @@
 // (red = green = blue); a map needs red and green.
 #pragma once
 
+#include <OpenImageIO/imageio.h>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "files/DepthConversion.h"
 #include "headless/World.h"
 #include "maps/StMap.h"
 
@@ -29,6 +32,13 @@ struct ImageInfo {
   std::string format_name;                      // "openexr", "tiff", "png"...
   std::string compression;                      // as the file declares it; may be empty
 };
+
+// Opens a file for reading, its channel values passed as stored. Throws RunError naming the file
+// when it is missing, unreadable, deep or empty.
+std::unique_ptr<OIIO::ImageInput> OpenImageForReading(const std::string& path);
+
+// The sample type pixels are read in: the file's own when it is 8 or 16 bits, float otherwise.
+FileSample ReadSampleOf(const OIIO::ImageSpec& spec);
 
 // The file's header. Throws RunError naming the file.
 ImageInfo ReadImageInfo(const std::string& path);

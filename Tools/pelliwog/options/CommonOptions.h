@@ -2,6 +2,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/ValueParsers.h"
 #include "headless/World.h"
@@ -22,5 +24,12 @@ std::optional<ImageSize> SizeOption(const ParsedOptions& options);
 
 // --type float|half|uint16 of a map output; float when not given.
 StoredType MapTypeOption(const ParsedOptions& options);
+
+// --type uint8|uint16|half|float of a rendered plate, or --half; nothing when neither is given.
+// Throws UsageError when both are.
+std::optional<StoredType> PlateTypeOption(const ParsedOptions& options);
+
+// --channels NAME,NAME...: the plate channels to keep, if given.
+std::optional<std::vector<std::string>> ChannelsOption(const ParsedOptions& options);
 
 }  // namespace pelliwog
