@@ -12,12 +12,12 @@
 # Prints the job ID on stdout.
 set -euo pipefail
 
-usage() {
+usage() {  # exit code
   sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//' >&2
-  exit 2
+  exit "$1"
 }
-fail() {
-  echo "submit_slurm: error: $*" >&2
+fail() {  # message, exit code (2, a malformed command line, by default)
+  echo "submit_slurm: error: $1" >&2
   exit "${2:-2}"
 }
 
@@ -34,11 +34,11 @@ while (($#)); do
     --max-running) max_running=${2:?--max-running needs a value}; shift 2 ;;
     --sbatch-option) sbatch_options+=("${2:?--sbatch-option needs a value}"); shift 2 ;;
     --) shift; break ;;
-    -h | --help) usage ;;
+    -h | --help) usage 0 ;;
     *) fail "unknown option '$1' (the distort options follow --)" ;;
   esac
 done
-(($#)) || usage
+(($#)) || usage 2
 [[ $chunk =~ ^[1-9][0-9]{0,8}$ ]] || fail "--chunk '$chunk': expected a whole number from 1"
 [[ -z $max_running || $max_running =~ ^[1-9][0-9]{0,8}$ ]] ||
   fail "--max-running '$max_running': expected a whole number from 1"
@@ -50,8 +50,10 @@ for ((i = 0; i < ${#args[@]}; i++)); do
   case ${args[i]} in
     --frames) frames=${args[i + 1]:-} ;;
     --frames=*) frames=${args[i]#--frames=} ;;
-    --task | --task=* | --report | --report=*)
+    --task | --task=* | --report | --report=* | --skip-existing)
       fail "${args[i]%%=*} is set by each task; leave it out" ;;
+    --overwrite | -y)
+      fail "${args[i]} contradicts the tasks' --skip-existing, which keeps the frames finished tasks wrote" ;;
   esac
 done
 [[ $frames =~ ^([0-9]{1,9})(-([0-9]{1,9})(x([0-9]{1,9}))?)?$ ]] ||

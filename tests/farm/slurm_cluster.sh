@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A one-node Slurm cluster in a folder of its own, for the farm test: munged and the two Slurm
 # daemons started in the background and ended by their process ids. Sourced by
 # slurm_array_test.sh, which runs it inside a network namespace of its own when it can, so that
