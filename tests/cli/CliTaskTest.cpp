@@ -111,6 +111,7 @@ TEST_F(TaskTest, ATaskWithoutFramesSucceedsAndSaysSo) {
                                 {"AWS_BATCH_JOB_ARRAY_INDEX=2"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_CONTAINS(run.err, "pelliwog: note: task 2 has no frames: the 3 tasks share 2 frames");
+  EXPECT_EQ(run.out.rfind("0 frames written, 0 skipped, 0 failed in ", 0), 0u) << run.out;
   EXPECT_TRUE(Outputs().empty());
   EXPECT_CONTAINS(Report(), "\"frames\": null,\n \"written\": [],");
   EXPECT_CONTAINS(Report(), "\"exit_code\": 0}");

@@ -273,6 +273,7 @@ int DistortFrames(const ParsedOptions& options, const DistortJob& job,
     PrintLine("note", "task " + std::to_string(job.task->index) + " has no frames: the " +
                           std::to_string(job.task->count) + " tasks share " +
                           std::to_string(job.selected_frames) + " frames");
+    std::printf("%s\n", Progress(0, stderr, false).Summary(StageTimes{}, 0).c_str());
     return kExitOk;
   }
   const FramePlan plan = PlanFrames(job);
