@@ -22,7 +22,7 @@ stop_cluster() {
 # Returns 1 (with the reason on stderr) when the cluster does not come up within a minute.
 start_cluster() {
   local dir=$1 host port
-  host=$(hostname)
+  host=$(hostname -s)  # slurmd knows itself by the short name
   port=$((20000 + RANDOM % 20000))
   mkdir -p "$dir/state" "$dir/spool" "$dir/munge"
   chmod 755 "$dir" "$dir/munge"
