@@ -22,9 +22,10 @@ fail() {
   exit 1
 }
 
-# Run inside a network namespace of its own where the system allows it: the daemons' ports are
-# then reachable from this test only. Slurm needs an IPv4 address besides 127.0.0.1 to listen,
-# so a private one is put on the namespace's loopback device.
+# Run inside network and process namespaces of its own where the system allows them: the daemons'
+# ports are then reachable from this test only, and the kernel ends every process left in the
+# namespace when the test ends, even when it is killed. Slurm needs an IPv4 address besides
+# 127.0.0.1 to listen, so a private one is put on the namespace's loopback device.
 if [[ ${PELLIWOG_SLURM_NAMESPACE:-} != 1 ]]; then
   [[ $(id -u) -eq 0 ]] || skip "it starts munged and slurmd, which run as root"
   for command in munged mungekey slurmctld slurmd sbatch squeue scancel sinfo scontrol idiff; do
@@ -32,8 +33,9 @@ if [[ ${PELLIWOG_SLURM_NAMESPACE:-} != 1 ]]; then
       skip "$command is not installed (scripts/setup.sh installs slurm-wlm, munge and openimageio-tools)"
   done
   [[ -x $tool ]] || fail "$tool is not built"
-  if command -v ip >/dev/null && unshare --net true 2>/dev/null; then
-    exec unshare --net --fork env PELLIWOG_SLURM_NAMESPACE=1 bash "$0" "$@"
+  namespaces=(unshare --net --pid --mount-proc --fork)
+  if command -v ip >/dev/null && "${namespaces[@]}" true 2>/dev/null; then
+    exec "${namespaces[@]}" env PELLIWOG_SLURM_NAMESPACE=1 bash "$0" "$@"
   fi
   echo "note: no network namespace here: the daemons listen on this machine's addresses"
 else
@@ -99,17 +101,18 @@ note_outputs() {
   done
 }
 
-# --- First submission: task 1 (frames 1007-1012) cancelled once it has written a frame -------------
+# --- First submission: task 1 (frames 1007-1012) cancelled as it writes its first frame ------------
+# The cancel is sent then, since Slurm may take a few seconds to deliver it on a busy machine.
 job=$(submit)
 echo "job array $job submitted"
 temp_seen=no
 deadline=$((SECONDS + 120))
-until [[ -e $work/farm/out.1007.exr ]]; do
+until (($(temp_files 1007) > 0)) || [[ -e $work/farm/out.1007.exr ]]; do
   ((SECONDS < deadline)) || fail "task 1 wrote no frame within 120 s"
   note_outputs
-  (($(temp_files) > 0)) && temp_seen=yes
   sleep 0.05
 done
+(($(temp_files 1007) > 0)) && temp_seen=yes
 scancel "${job}_1"
 while squeue --noheader --jobs "${job}_1" --format=%i 2>/dev/null | grep -q .; do
   note_outputs
@@ -182,4 +185,4 @@ for task in 0 2 3; do
 done
 
 echo "slurm array test passed in $((SECONDS - started)) s: $kept frames kept after the cancel," \
-  "$written_total rendered on resubmission; temporary files seen while task 1 ran: $temp_seen"
+  "$written_total rendered on resubmission; task 1 caught writing frame 1007 under its temporary name: $temp_seen"
