@@ -6,9 +6,21 @@
 
 cluster_pids=()
 
-# Ends the daemons this file started, newest first, and waits for them.
+# Ends the daemons this file started, newest first, and waits for them. Jobs still in the
+# cluster are cancelled first, and given 15 s to end, since slurmd's step daemons outlive it.
 stop_cluster() {
-  local i
+  local i jobs
+  if ((${#cluster_pids[@]} == 3)); then
+    jobs=$(squeue --noheader --format=%A 2>/dev/null | sort -u | tr '\n' ' ')
+    if [[ -n $jobs ]]; then
+      # shellcheck disable=SC2086 # one job ID a word
+      scancel $jobs 2>/dev/null || true
+      for ((i = 0; i < 75; i++)); do
+        [[ -z $(squeue --noheader --format=%A 2>/dev/null) ]] && break
+        sleep 0.2
+      done
+    fi
+  fi
   for ((i = ${#cluster_pids[@]} - 1; i >= 0; i--)); do
     kill "${cluster_pids[i]}" 2>/dev/null || true
   done
