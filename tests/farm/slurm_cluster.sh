@@ -1,8 +1,7 @@
 # shellcheck shell=bash
 # A one-node Slurm cluster in a folder of its own, for the farm test: munged and the two Slurm
 # daemons started in the background and ended by their process ids. Sourced by
-# slurm_array_test.sh, which runs it inside a network namespace of its own when it can, so that
-# the daemons' ports are reachable from this test alone.
+# slurm_array_test.sh, which runs it inside network and process namespaces of its own when it can.
 
 cluster_pids=()
 
