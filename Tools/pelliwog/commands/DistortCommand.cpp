@@ -21,11 +21,14 @@
 #include "files/OutputFiles.h"
 #include "files/PlateOutput.h"
 #include "files/RenderDepth.h"
+#include "files/RunReport.h"
 #include "files/SameFile.h"
 #include "options/CommonOptions.h"
 #include "sequences/FrameList.h"
 #include "sequences/Progress.h"
+#include "sequences/RunRecord.h"
 #include "sequences/Sequence.h"
+#include "sequences/TaskShare.h"
 
 namespace pelliwog {
 
@@ -63,6 +66,14 @@ const char kDistortHelp[] =
     "  --skip-existing    keep and skip output frames that exist complete (they open at the\n"
     "                     map's size and their last row reads), so that a re-queued range\n"
     "                     resumes where it stopped; incomplete ones are rendered again\n"
+    "  --task I/N         render share I (from 0) of N of the frames --frames selects, for\n"
+    "                     array jobs: contiguous shares, sizes differing by one frame at most.\n"
+    "                     --task auto reads the share from Slurm's SLURM_ARRAY_TASK_ID (with\n"
+    "                     _MIN, _MAX, _STEP); --task auto/N from JOB_COMPLETION_INDEX\n"
+    "                     (Kubernetes) or AWS_BATCH_JOB_ARRAY_INDEX (AWS Batch)\n"
+    "  --report FILE      write a JSON report of the run: the share, the frames written,\n"
+    "                     skipped, failed (with the messages) and unfinished, and the read,\n"
+    "                     render and write times; an earlier report there is removed first\n"
     "  --compression C    for OpenEXR (none, rle, zips, zip, piz, pxr24, b44, b44a, dwaa,\n"
     "                     dwab) and TIFF (none, lzw, zip, packbits) outputs; default: the\n"
     "                     input's, when it has the output's format\n"
@@ -96,7 +107,7 @@ const std::vector<OptionSpec> kOptions = {
     {"--depth", "", true},        {"--threads", "", true},        {"--frames", "", true},
     {"--overwrite", "-y", false}, {"--skip-existing", "", false}, {"--compression", "", true},
     {"--half", "", false},        {"--module", "", true},         {"--type", "", true},
-    {"--channels", "", true}};
+    {"--channels", "", true},     {"--task", "", true},           {"--report", "", true}};
 
 constexpr A_long kModeDistort = 1;
 constexpr A_long kFilterBilinear = 2;
@@ -109,6 +120,9 @@ struct DistortJob {
   headless::FrameParams params;
   bool overwrite = false;
   bool skip_existing = false;
+  std::optional<TaskShare> task;
+  bool empty_share = false;  // the task has no frames: there are more tasks than frames
+  int selected_frames = 1;   // before the share is taken
 };
 
 FrameRange FramesOf(const ParsedOptions& options, const DistortJob& job) {
@@ -137,11 +151,21 @@ DistortJob ParseJob(const ParsedOptions& options) {
                  {},
                  {},
                  options.Has("--overwrite"),
-                 options.Has("--skip-existing")};
+                 options.Has("--skip-existing"),
+                 std::nullopt,
+                 false,
+                 1};
   if (job.overwrite && job.skip_existing) {
     throw UsageError("distort: --overwrite and --skip-existing cannot be used together");
   }
   job.frames = FramesOf(options, job);
+  job.selected_frames = job.frames.count();
+  if (const auto task = options.Find("--task")) {
+    job.task = ParseTaskShare("--task", *task, ProcessEnvironment());
+    const auto share = FramesOfShare(job.frames, *job.task);
+    job.empty_share = !share;
+    if (share) job.frames = *share;
+  }
   job.params.mode = kModeDistort;
   // The effect's popup values count from 1, in the order of these choices.
   if (const auto filter = options.Find("--filter")) {
@@ -158,7 +182,7 @@ DistortJob ParseJob(const ParsedOptions& options) {
 // The frames to render, in order, after those that --skip-existing keeps.
 struct FramePlan {
   std::vector<int> render;
-  int skipped = 0;
+  std::vector<int> skipped;
 };
 
 void CheckExists(const FramePattern& pattern, const char* role, int frame) {
@@ -185,7 +209,7 @@ FramePlan PlanFrames(const DistortJob& job) {
       const ImageInfo map = still_map ? *still_map : ReadImageInfo(job.map.PathFor(frame));
       if (!job.map.has_frame_number()) still_map = map;
       if (IsCompleteImage(output, map.width, map.height)) {
-        ++plan.skipped;
+        plan.skipped.push_back(frame);
         continue;
       }
       PrintLine("note", output + ": incomplete; rendering the frame again");
@@ -221,23 +245,23 @@ void WarnOfMapFaults(const std::string& map_path, const headless::World& map,
 // stops the run, since the frames after it would meet the same storage.
 int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth depth,
                  const PlateReading& reading, const PlateOutputPlan& output_plan,
-                 EffectSession& effect, bool numbered) {
+                 EffectSession& effect, bool numbered, RunRecord& record) {
   Progress progress(static_cast<int>(plan.render.size()), stderr, isatty(STDERR_FILENO) != 0);
   FrameReader reader(job.map, job.input, depth, reading, plan.render);
-  StageTimes times;
-  std::vector<int> failed_frames;
-  const auto failed = [&](const RunError& error, int frame) {
+  StageTimes& times = record.times;
+  const auto failed = [&](int frame, const RunError& error) {
     PrintLine("error", OneLine(error.what()));
     progress.FrameFailed();
-    failed_frames.push_back(frame);
+    record.failed.push_back({frame, OneLine(error.what())});
   };
   bool map_checked = false;  // a still map is checked once, with the first frame
-  for (const int frame : plan.render) {
+  for (std::size_t i = 0; i < plan.render.size(); ++i) {
+    const int frame = plan.render[i];
     FrameReader::Frame worlds;
     try {
       worlds = reader.Next();
     } catch (const RunError& error) {
-      failed(error, frame);
+      failed(frame, error);
       continue;
     }
     times.read += worlds.seconds;
@@ -250,7 +274,7 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
       renders = RenderPlate(effect, job.params, worlds,
                             numbered ? "rendering frame " + std::to_string(frame) : "rendering");
     } catch (const RunError& error) {
-      failed(error, frame);
+      failed(frame, error);
       continue;
     }
     times.render += SecondsSince(start);
@@ -261,36 +285,41 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
       WritePlate(output_path, output_plan, worlds.plate->header, worlds.plate->layout, renders,
                  worlds.map_data, worlds.map_display);
     } catch (const RunError& error) {
-      failed(error, frame);
+      failed(frame, error);
+      record.unfinished.assign(plan.render.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                               plan.render.end());
       break;
     }
     times.write += SecondsSince(start);
     progress.FrameDone(output_path);
+    record.written.push_back(frame);
   }
+  std::vector<int> failed_frames;
+  for (const FrameFailure& failure : record.failed) failed_frames.push_back(failure.frame);
   const std::string failures =
       numbered && !failed_frames.empty() ? "; failed: " + FrameList(failed_frames) : "";
-  std::printf("%s%s\n", progress.Summary(times, plan.skipped).c_str(), failures.c_str());
+  std::printf("%s%s\n", progress.Summary(times, static_cast<int>(plan.skipped.size())).c_str(),
+              failures.c_str());
   return progress.failed() > 0 ? kExitRunFailed : kExitOk;
 }
 
-}  // namespace
-
-int RunDistort(const std::vector<std::string>& args) {
-  const ParsedOptions options = ParseOptions("distort", args, kOptions);
-  const DistortJob job = ParseJob(options);
-  RefuseOutputOverReadFiles(job.output, {{"map", job.map}, {"input", job.input}}, job.frames);
-  std::optional<headless::Depth> depth_option = DepthOption(options);
-  if (options.Has("--half")) {
-    if (depth_option && *depth_option != headless::Depth::k32) {
-      throw UsageError("distort: --half needs --depth 32");
-    }
-    depth_option = headless::Depth::k32;
+// Everything after the command line is read: the frames planned, rendered and written.
+int DistortFrames(const ParsedOptions& options, const DistortJob& job,
+                  std::optional<headless::Depth> depth_option, int threads, RunRecord& record) {
+  if (job.empty_share) {
+    PrintLine("note", "task " + std::to_string(job.task->index) + " has no frames: the " +
+                          std::to_string(job.task->count) + " tasks share " +
+                          std::to_string(job.selected_frames) + " frames");
+    std::printf("%s\n", Progress(0, stderr, false).Summary(StageTimes{}, 0).c_str());
+    return kExitOk;
   }
-  const int threads = ThreadsOption(options);
   const FramePlan plan = PlanFrames(job);
+  record.skipped = plan.skipped;
   const std::string compression = CompressionOf(options, job, plan);
   if (plan.render.empty()) {
-    std::printf("%s\n", Progress(0, stderr, false).Summary(StageTimes{}, plan.skipped).c_str());
+    std::printf("%s\n", Progress(0, stderr, false)
+                            .Summary(StageTimes{}, static_cast<int>(plan.skipped.size()))
+                            .c_str());
     return kExitOk;
   }
   const int first = plan.render.front();
@@ -312,7 +341,47 @@ int RunDistort(const std::vector<std::string>& args) {
                  static_cast<int>(depth));
   }
   EffectSession effect(ModulePath(options.Find("--module")), threads);
-  return RenderFrames(job, plan, depth, reading, output_plan, effect, options.Has("--frames"));
+  return RenderFrames(job, plan, depth, reading, output_plan, effect, options.Has("--frames"),
+                      record);
+}
+
+}  // namespace
+
+int RunDistort(const std::vector<std::string>& args) {
+  const auto start = std::chrono::steady_clock::now();
+  const ParsedOptions options = ParseOptions("distort", args, kOptions);
+  const DistortJob job = ParseJob(options);
+  RefuseOutputOverReadFiles(job.output, {{"map", job.map}, {"input", job.input}}, job.frames);
+  std::optional<headless::Depth> depth_option = DepthOption(options);
+  if (options.Has("--half")) {
+    if (depth_option && *depth_option != headless::Depth::k32) {
+      throw UsageError("distort: --half needs --depth 32");
+    }
+    depth_option = headless::Depth::k32;
+  }
+  const int threads = ThreadsOption(options);
+  const auto report = options.Find("--report");
+  if (!report) {
+    RunRecord ignored;
+    return DistortFrames(options, job, depth_option, threads, ignored);
+  }
+  PrepareRunReport(*report);
+  RunRecord record;
+  record.task = job.task;
+  if (!job.empty_share) record.frames = job.frames;
+  try {
+    record.exit_code = DistortFrames(options, job, depth_option, threads, record);
+  } catch (const RunError& error) {
+    // The report tells a wrapper why the task stopped; the error itself goes on as usual.
+    record.error = OneLine(error.what());
+    record.exit_code = kExitRunFailed;
+    record.seconds = SecondsSince(start);
+    WriteRunReport(*report, record);
+    throw;
+  }
+  record.seconds = SecondsSince(start);
+  WriteRunReport(*report, record);
+  return record.exit_code;
 }
 
 }  // namespace pelliwog

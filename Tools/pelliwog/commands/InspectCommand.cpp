@@ -4,6 +4,7 @@
 
 #include "commands/Commands.h"
 #include "common/Errors.h"
+#include "common/JsonText.h"
 #include "common/MemoryBudget.h"
 #include "common/ValueParsers.h"
 #include "files/ImageFiles.h"
@@ -81,23 +82,6 @@ std::string Number(double value) {
   char text[32];
   std::snprintf(text, sizeof text, "%.9g", value);
   return text;
-}
-
-std::string JsonString(const std::string& text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      quoted += escaped;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
 }
 
 std::string JsonRange(const ValueRange& range) {

@@ -1,0 +1,95 @@
+#include "files/RunReport.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+#include "common/Errors.h"
+#include "common/JsonText.h"
+#include "files/AtomicWrite.h"
+
+namespace pelliwog {
+
+namespace {
+
+std::string Seconds(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  return text;
+}
+
+std::string FrameList(const std::vector<int>& frames) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    list += (i ? ", " : "") + std::to_string(frames[i]);
+  }
+  return list + "]";
+}
+
+std::string FailureList(const std::vector<FrameFailure>& failures) {
+  std::string list = "[";
+  for (std::size_t i = 0; i < failures.size(); ++i) {
+    list += std::string(i ? ", " : "") + "{\"frame\": " + std::to_string(failures[i].frame) +
+            ", \"message\": " + JsonString(failures[i].message) + "}";
+  }
+  return list + "]";
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string RunReportJson(const RunRecord& record) {
+  const std::string task = record.task
+                               ? "{\"index\": " + std::to_string(record.task->index) +
+                                     ", \"count\": " + std::to_string(record.task->count) +
+                                     ", \"source\": " + JsonString(record.task->source) + "}"
+                               : "null";
+  const std::string frames =
+      record.frames ? "{\"first\": " + std::to_string(record.frames->first) +
+                          ", \"last\": " + std::to_string(record.frames->last) +
+                          ", \"step\": " + std::to_string(record.frames->step) +
+                          ", \"count\": " + std::to_string(record.frames->count()) + "}"
+                    : "null";
+  return "{\"task\": " + task + ",\n \"frames\": " + frames +
+         ",\n \"written\": " + FrameList(record.written) +
+         ",\n \"skipped\": " + FrameList(record.skipped) +
+         ",\n \"failed\": " + FailureList(record.failed) +
+         ",\n \"unfinished\": " + FrameList(record.unfinished) +
+         ",\n \"seconds\": {\"total\": " + Seconds(record.seconds) +
+         ", \"read\": " + Seconds(record.times.read) +
+         ", \"render\": " + Seconds(record.times.render) +
+         ", \"write\": " + Seconds(record.times.write) +
+         "},\n \"error\": " + (record.error.empty() ? "null" : JsonString(record.error)) +
+         ",\n \"exit_code\": " + std::to_string(record.exit_code) + "}\n";
+}
+
+void PrepareRunReport(const std::string& path) {
+  if (unlink(path.c_str()) != 0 && errno != ENOENT) {
+    throw RunError(path + ": cannot replace the earlier report: " + std::strerror(errno));
+  }
+  // The report is written last, beside its final name: its folder must take new files.
+  if (access(FolderOf(path).c_str(), W_OK | X_OK) != 0) {
+    throw RunError(path + ": cannot write the report there: " + std::strerror(errno));
+  }
+}
+
+void WriteRunReport(const std::string& path, const RunRecord& record) {
+  AtomicFile file(path);
+  {
+    std::ofstream stream(file.temp_path(), std::ios::binary | std::ios::trunc);
+    stream << RunReportJson(record);
+    stream.flush();
+    if (!stream) throw RunError(path + ": cannot write the report");
+  }
+  file.Commit();
+}
+
+}  // namespace pelliwog

@@ -1,0 +1,195 @@
+// Array-job tasks and run reports end to end: shares of a sequence given on the command line or
+// read from a farm's variables, the errors of a share that cannot be read, and the JSON report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CliTestSupport.h"
+#include "ToolRunner.h"
+
+namespace pelliwog_test {
+namespace {
+
+using OIIO::TypeDesc;
+
+constexpr int kMapWidth = 21, kMapHeight = 13;
+constexpr int kInputWidth = 17, kInputHeight = 11;
+
+// A still float map and input frames 1 to 5; runs render them into out.####.exr.
+class TaskTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    WriteFile(*MakeMap(kMapWidth, kMapHeight, headless::Depth::k32), Path("map.exr"),
+              TypeDesc::FLOAT);
+    for (int frame = 1; frame <= 5; ++frame) {
+      WriteFile(*MakeInput(kInputWidth, kInputHeight, headless::Depth::k32, frame), In(frame),
+                TypeDesc::FLOAT);
+    }
+  }
+
+  ToolResult Render(const std::string& frames, std::vector<std::string> extra = {},
+                    const Environment& environment = {}) {
+    std::vector<std::string> args = {"distort",
+                                     "--map",
+                                     Path("map.exr"),
+                                     "--input",
+                                     Path("in.####.exr"),
+                                     "-o",
+                                     Path("out.####.exr"),
+                                     "--frames",
+                                     frames};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return RunTool(args, environment);
+  }
+
+  std::string In(int frame) const { return Path("in.000" + std::to_string(frame) + ".exr"); }
+  std::string Out(int frame) const { return Path("out.000" + std::to_string(frame) + ".exr"); }
+  std::vector<int> Outputs() const {
+    std::vector<int> frames;
+    for (int frame = 1; frame <= 5; ++frame) {
+      if (std::filesystem::exists(Out(frame))) frames.push_back(frame);
+    }
+    return frames;
+  }
+
+  std::vector<double> Expected(int frame) {
+    auto map = MakeMap(kMapWidth, kMapHeight, headless::Depth::k32);
+    auto input = MakeInput(kInputWidth, kInputHeight, headless::Depth::k32, frame);
+    return ExpectedSamples(*Reference(headless::FrameParams{}, *map, input.get()));
+  }
+
+  std::string Report(const std::string& name = "report.json") const {
+    std::ifstream stream(Path(name));
+    std::stringstream text;
+    text << stream.rdbuf();
+    return text.str();
+  }
+};
+
+#define EXPECT_CONTAINS(text, part) \
+  EXPECT_NE((text).find(part), std::string::npos) << "no " << (part) << " in:\n" << (text)
+
+TEST_F(TaskTest, SlurmArrayTasksRenderEveryFrameOnceAndReportTheirShares) {
+  // An array numbered 10 to 12, as "--array=10-12" gives: shares {1, 2}, {3, 4}, {5}.
+  const std::vector<std::vector<int>> shares = {{1, 2}, {1, 2, 3, 4}, {1, 2, 3, 4, 5}};
+  const std::vector<std::string> ranges = {"\"first\": 1, \"last\": 2, \"step\": 1, \"count\": 2",
+                                           "\"first\": 3, \"last\": 4, \"step\": 1, \"count\": 2",
+                                           "\"first\": 5, \"last\": 5, \"step\": 1, \"count\": 1"};
+  for (int task = 0; task < 3; ++task) {
+    const std::string report = "task." + std::to_string(task) + ".json";
+    const ToolResult run =
+        Render("1-5", {"--task", "auto", "--report", Path(report)},
+               {"SLURM_ARRAY_TASK_ID=" + std::to_string(10 + task), "SLURM_ARRAY_TASK_MIN=10",
+                "SLURM_ARRAY_TASK_MAX=12", "SLURM_ARRAY_TASK_STEP=1", "SLURM_ARRAY_TASK_COUNT=3"});
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(Outputs(), shares[task]) << "after task " << task;
+    EXPECT_CONTAINS(Report(report), "{\"task\": {\"index\": " + std::to_string(task) +
+                                        ", \"count\": 3, \"source\": \"SLURM_ARRAY_TASK_ID\"},");
+    EXPECT_CONTAINS(Report(report), ranges[task]);
+  }
+  for (int frame = 1; frame <= 5; ++frame) {
+    EXPECT_TRUE(SameSamples(ReadFile(Out(frame)), Expected(frame))) << frame;
+  }
+  EXPECT_CONTAINS(Report("task.1.json"),
+                  "\"written\": [3, 4],\n \"skipped\": [],\n "
+                  "\"failed\": [],\n \"unfinished\": [],");
+}
+
+TEST_F(TaskTest, SharesFollowTheStepOfTheFrames) {
+  // 1-5x2 selects 1, 3, 5: two tasks take {1, 3} and {5}.
+  ASSERT_EQ(Render("1-5x2", {"--task", "1/2"}).exit_code, 0);
+  EXPECT_EQ(Outputs(), (std::vector<int>{5}));
+  ASSERT_EQ(Render("1-5x2", {"--task", "auto/2"}, {"JOB_COMPLETION_INDEX=0"}).exit_code, 0);
+  EXPECT_EQ(Outputs(), (std::vector<int>{1, 3, 5}));
+}
+
+TEST_F(TaskTest, ATaskWithoutFramesSucceedsAndSaysSo) {
+  const ToolResult run = Render("1-2", {"--task", "auto/3", "--report", Path("report.json")},
+                                {"AWS_BATCH_JOB_ARRAY_INDEX=2"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_CONTAINS(run.err, "pelliwog: note: task 2 has no frames: the 3 tasks share 2 frames");
+  EXPECT_EQ(run.out.rfind("0 frames written, 0 skipped, 0 failed in ", 0), 0u) << run.out;
+  EXPECT_TRUE(Outputs().empty());
+  EXPECT_CONTAINS(Report(), "\"frames\": null,\n \"written\": [],");
+  EXPECT_CONTAINS(Report(), "\"exit_code\": 0}");
+}
+
+struct ShareError {
+  std::string name;
+  std::string task;
+  Environment environment;
+  std::string message;
+};
+
+class TaskErrors : public TaskTest, public testing::WithParamInterface<ShareError> {};
+
+TEST_P(TaskErrors, StopTheRunWithExitCode2BeforeAnyFrame) {
+  std::ofstream(Path("report.json")) << "an earlier run's report";
+  const ToolResult run = Render("1-5", {"--task", GetParam().task, "--report", Path("report.json")},
+                                GetParam().environment);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_CONTAINS(run.err, "pelliwog: error: " + GetParam().message);
+  EXPECT_TRUE(Outputs().empty());
+  // The command line is wrong: the report there is not this run's, and is left alone.
+  EXPECT_EQ(Report(), "an earlier run's report");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, TaskErrors,
+    testing::Values(
+        ShareError{
+            "IndexOutsideTheCount", "3/3", {}, "--task '3/3': task 3 is outside the 3 tasks"},
+        ShareError{"NoArrayVariable", "auto", {}, "--task auto: none of SLURM_ARRAY_TASK_ID"},
+        ShareError{"SlurmAndKubernetesDisagree",
+                   "auto",
+                   {"SLURM_ARRAY_TASK_ID=1", "SLURM_ARRAY_TASK_MIN=0", "SLURM_ARRAY_TASK_MAX=3",
+                    "JOB_COMPLETION_INDEX=2"},
+                   "--task auto: the variables disagree: SLURM_ARRAY_TASK_ID gives task 1, "
+                   "JOB_COMPLETION_INDEX task 2"},
+        ShareError{"CountDisagreesWithSlurm",
+                   "auto/2",
+                   {"SLURM_ARRAY_TASK_ID=1", "SLURM_ARRAY_TASK_MIN=0", "SLURM_ARRAY_TASK_MAX=3"},
+                   "--task auto/2: the variables disagree: the Slurm array has 4 tasks"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(TaskTest, ReportListsWrittenSkippedAndFailedFramesWithTheMessages) {
+  ASSERT_EQ(Render("1").exit_code, 0);
+  std::ofstream(In(3), std::ios::trunc) << "not an image";
+  const ToolResult run = Render("1-3", {"--skip-existing", "--report", Path("report.json")});
+  EXPECT_EQ(run.exit_code, 1);
+  const std::string report = Report();
+  EXPECT_CONTAINS(report,
+                  "{\"task\": null,\n \"frames\": {\"first\": 1, \"last\": 3, \"step\": "
+                  "1, \"count\": 3},\n \"written\": [2],\n \"skipped\": [1],\n "
+                  "\"failed\": [{\"frame\": 3, \"message\": \"" +
+                      In(3) + ": cannot read");
+  EXPECT_CONTAINS(report, "\"unfinished\": [],\n \"seconds\": {\"total\": ");
+  EXPECT_CONTAINS(report, "\"error\": null,\n \"exit_code\": 1}\n");
+  EXPECT_TRUE(SameSamples(ReadFile(Out(2)), Expected(2)));
+  EXPECT_EQ(FilesInFolder().size(), 9u) << "no temporary file is left beside the report";
+}
+
+TEST_F(TaskTest, ARunStoppedBeforeItsFramesReportsWhy) {
+  std::filesystem::remove(In(4));
+  const ToolResult run = Render("1-5", {"--report", Path("report.json")});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_TRUE(Outputs().empty());
+  EXPECT_CONTAINS(Report(), "\"written\": [],");
+  EXPECT_CONTAINS(Report(), "\"error\": \"" + In(4) +
+                                ": input frame 4 is missing\",\n "
+                                "\"exit_code\": 1}");
+}
+
+TEST_F(TaskTest, AReportThatCannotBeWrittenStopsTheRunBeforeItsFrames) {
+  const ToolResult run = Render("1-5", {"--report", Path("no-such-folder/report.json")});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_CONTAINS(run.err, "pelliwog: error: " + Path("no-such-folder/report.json") +
+                               ": cannot write the report there");
+  EXPECT_TRUE(Outputs().empty());
+}
+
+}  // namespace
+}  // namespace pelliwog_test
