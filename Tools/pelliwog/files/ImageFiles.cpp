@@ -71,6 +71,13 @@ std::unique_ptr<OIIO::ImageInput> OpenImageForReading(const std::string& path) {
   return in;
 }
 
+StoredType StoredTypeOf(OIIO::TypeDesc type) {
+  if (type == OIIO::TypeDesc::UINT8) return StoredType::kUint8;
+  if (type == OIIO::TypeDesc::UINT16) return StoredType::kUint16;
+  if (type == OIIO::TypeDesc::HALF) return StoredType::kHalf;
+  return StoredType::kFloat;
+}
+
 FileSample ReadSampleOf(const OIIO::ImageSpec& spec) {
   const bool mixed = std::any_of(spec.channelformats.begin(), spec.channelformats.end(),
                                  [&](OIIO::TypeDesc t) { return t != spec.format; });
@@ -92,13 +99,6 @@ OIIO::TypeDesc TypeOf(FileSample sample) {
       break;
   }
   return OIIO::TypeDesc::FLOAT;
-}
-
-StoredType StoredTypeOf(OIIO::TypeDesc type) {
-  if (type == OIIO::TypeDesc::UINT8) return StoredType::kUint8;
-  if (type == OIIO::TypeDesc::UINT16) return StoredType::kUint16;
-  if (type == OIIO::TypeDesc::HALF) return StoredType::kHalf;
-  return StoredType::kFloat;
 }
 
 headless::Depth DepthOf(FileSample sample) {

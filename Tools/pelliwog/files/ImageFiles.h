@@ -40,6 +40,9 @@ std::unique_ptr<OIIO::ImageInput> OpenImageForReading(const std::string& path);
 // The sample type pixels are read in: the file's own when it is 8 or 16 bits, float otherwise.
 FileSample ReadSampleOf(const OIIO::ImageSpec& spec);
 
+// The precision class of a file's sample type; types other than these read as float.
+StoredType StoredTypeOf(OIIO::TypeDesc type);
+
 // The file's header. Throws RunError naming the file.
 ImageInfo ReadImageInfo(const std::string& path);
 

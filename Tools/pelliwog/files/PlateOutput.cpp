@@ -8,6 +8,7 @@
 #include "common/Errors.h"
 #include "files/AtomicWrite.h"
 #include "files/DepthConversion.h"
+#include "files/ImageFiles.h"
 #include "maps/MapInspection.h"
 
 namespace pelliwog {
@@ -28,13 +29,6 @@ OIIO::TypeDesc TypeDescOf(StoredType type) {
       break;
   }
   return OIIO::TypeDesc::FLOAT;
-}
-
-StoredType StoredTypeOf(OIIO::TypeDesc type) {
-  if (type == OIIO::TypeDesc::UINT8) return StoredType::kUint8;
-  if (type == OIIO::TypeDesc::UINT16) return StoredType::kUint16;
-  if (type == OIIO::TypeDesc::HALF) return StoredType::kHalf;
-  return StoredType::kFloat;
 }
 
 bool IsInteger(StoredType type) {
