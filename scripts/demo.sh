@@ -32,8 +32,8 @@ render() {  # name, then pelliwog distort options
 for filter in nearest bilinear bicubic lanczos6; do
   render "chart_${filter}_32bit.exr" --filter "$filter"
 done
-render chart_bilinear_8bit.png --depth 8
-render chart_bilinear_16bit.tif --depth 16
+render chart_bilinear_8bit.png --depth 8 --type uint8
+render chart_bilinear_16bit.tif --depth 16 --type uint16
 
 echo "== the lens map inspected and inverted"
 "$pelliwog" inspect "$out/lens_st.exr" | tee "$out/lens_st_inspect.txt"
@@ -77,16 +77,16 @@ tile chart_bilinear_16bit.tif "bilinear, 16-bit"
 tile lens_st_inverse.exr "inverse of the lens map"
 tile chart_round_trip.exr "lens, then its inverse"
 tile round_trip_difference.exr "difference x4: resampled twice"
-# The inspect report, one line of text each, on a tile of its own, in a fixed-width font so
-# that its columns line up.
+# The inspect report, one line of text each (long ones folded to the tile's width), on a tile of
+# its own, in a fixed-width font so that its columns line up.
 mono=$(fc-match -f '%{file}' 'DejaVu Sans Mono' 2>/dev/null || true)
 tiles+=(--pattern constant:color=0.08,0.08,0.1,1 640x360 4)
 if [ -n "$mono" ] && [ -f "$mono" ]; then
   y=26
   while IFS= read -r line; do
-    tiles+=(--text:x=10:y=$y:size=13:color=1,1,1:font="$mono" "$line")
-    y=$((y + 22))
-  done < <(sed "s|^$out/||" "$out/lens_st_inspect.txt")
+    tiles+=(--text:x=10:y=$y:size=12:color=1,1,1:font="$mono" "$line")
+    y=$((y + 21))
+  done < <(sed "s|^$out/||" "$out/lens_st_inspect.txt" | fold -s -w 84)
 fi
 oiiotool "${tiles[@]}" --mosaic:pad=6 4x3 --ch R,G,B -d uint8 -o "$out/contact_sheet.png"
 
