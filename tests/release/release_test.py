@@ -17,9 +17,8 @@ import zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # What scripts/release.sh and the check read, besides the modules and pictures made here.
-RELEASE_FILES = ["CMakeLists.txt", "scripts/release.sh", "scripts/setup.sh", "docs/guide.md",
-                 "packaging", "tests/release/check_archives.py",
-                 "Effect/Pelliwog/Pelliwog_Constants.h"]
+RELEASE_FILES = ["CMakeLists.txt", "scripts/release.sh", "docs/guide.md", "packaging",
+                 "tests/release/check_archives.py", "Effect/Pelliwog/Pelliwog_Constants.h"]
 PNG = b"\x89PNG\r\n\x1a\n"
 VERSION = re.search(r"project\(Pelliwog VERSION ([0-9.]+)",
                     open(os.path.join(ROOT, "CMakeLists.txt")).read()).group(1)
@@ -42,6 +41,8 @@ class Scratch:
             source, copy = os.path.join(ROOT, name), os.path.join(self.root, name)
             os.makedirs(os.path.dirname(copy), exist_ok=True)
             (shutil.copytree if os.path.isdir(source) else shutil.copy2)(source, copy)
+        # Packing stand-ins needs zip and Python alone: a test never installs packages.
+        self.write(os.path.join(self.root, "scripts/setup.sh"), b"")
         self.modules = os.path.join(folder, "modules")
         self.aex = os.path.join(self.modules, "Pelliwog.aex")
         self.bundle = os.path.join(self.modules, "Pelliwog.plugin")
