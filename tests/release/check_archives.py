@@ -108,7 +108,8 @@ def check_note(path, kind, note):
 
 
 def check_archive(path, kind, expected):
-    """expected: {archive path: file path} besides INSTALL.txt."""
+    """expected: {archive path: file path}. A user archive (kind "windows" or "macos") holds
+    INSTALL.txt besides; the debug archive (kind None) holds nothing else."""
     try:
         archive = zipfile.ZipFile(path)
     except (OSError, zipfile.BadZipFile) as error:
