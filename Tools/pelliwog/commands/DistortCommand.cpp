@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -266,7 +265,8 @@ FirstFrame FirstReadableFrame(const DistortJob& job, const FramePlan& plan) {
 // writers are provably gone, and says what it removed and what it left.
 void SweepTemporaries(const DistortJob& job, const std::optional<std::string>& report) {
   std::vector<std::string> outputs;
-  for (int frame = job.frames.first; frame <= job.frames.last; frame += job.frames.step) {
+  for (int frame = job.frames.first; frame <= job.frames.last && !job.empty_share;
+       frame += job.frames.step) {
     outputs.push_back(job.output.PathFor(frame));
     if (!job.output.has_frame_number()) break;
   }
