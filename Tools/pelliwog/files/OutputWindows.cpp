@@ -2,6 +2,7 @@
 
 #include <OpenImageIO/imageio.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "common/Errors.h"
@@ -39,9 +40,15 @@ std::optional<std::string> LostWindows(const std::string& path, const PixelWindo
   spec.full_width = display.width;
   spec.full_height = display.height;
   const AtomicFile trial(path);
-  const std::vector<unsigned char> zeros(static_cast<std::size_t>(data.width) * data.height, 0);
-  if (!out->open(trial.temp_path(), spec) ||
-      !out->write_image(OIIO::TypeDesc::UINT8, zeros.data()) || !out->close()) {
+  // In strips of rows: little memory whatever the size, few calls.
+  constexpr int kStripRows = 64;
+  const std::vector<unsigned char> zeros(static_cast<std::size_t>(data.width) * kStripRows, 0);
+  bool written = out->open(trial.temp_path(), spec);
+  for (int y = data.y; written && y < data.bottom(); y += kStripRows) {
+    written = out->write_scanlines(y, std::min(y + kStripRows, data.bottom()), 0,
+                                   OIIO::TypeDesc::UINT8, zeros.data());
+  }
+  if (!written || !out->close()) {
     throw RunError(path + ": cannot write: " + OneLine(out->geterror()));
   }
   PixelWindow data_read, display_read;
