@@ -75,7 +75,7 @@ void WarnOfCoarserPlate(headless::Depth depth, const PlateHeader& plate) {
                   [](OIIO::TypeDesc type) { return type == OIIO::TypeDesc::FLOAT; });
   PrintLine("warning", forced + " clips the plate's values to 0-" + Format("%.6g", world.largest) +
                            " and rounds them to " + steps + ", where its " +
-                           (any_float ? "float" : "half") +
+                           (any_float ? "float" : plate.spec.format.c_str()) +
                            " file holds values outside that range, in steps that shrink "
                            "toward 0");
 }
