@@ -71,6 +71,8 @@ struct FaultCase {
   std::string warning;  // after "pelliwog: warning: MAP: "
   bool positions_non_finite;
   bool alpha_non_finite;
+  const char* output = "out.exr";
+  bool positions_zero = false;  // the colours at the position faults are 0 (integer outputs)
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
@@ -80,20 +82,29 @@ class MapFaultWarning : public CliTest, public testing::WithParamInterface<Fault
 TEST_P(MapFaultWarning, CountsTheOutputPixelsTheFaultsReach) {
   WriteFile(*MapWithFaults(), Path("map.exr"), TypeDesc::FLOAT);
   WriteFile(*MakeInput(5, 4, headless::Depth::k32), Path("in.exr"), TypeDesc::FLOAT);
-  std::vector<std::string> args = {"distort",      "--map", Path("map.exr"), "--input",
-                                   Path("in.exr"), "-o",    Path("out.exr")};
+  std::vector<std::string> args = {"distort",      "--map", Path("map.exr"),        "--input",
+                                   Path("in.exr"), "-o",    Path(GetParam().output)};
   args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
 
   const ToolResult run = RunTool(args);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   // One warning line, before the frame's progress line.
-  EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
-            "pelliwog: warning: " + Path("map.exr") + ": " + GetParam().warning + "\n");
+  const std::string line =
+      "pelliwog: warning: " + Path("map.exr") + ": " + GetParam().warning + "\n";
+  EXPECT_EQ(run.err.substr(run.err.find("pelliwog: warning: "), line.size()), line) << run.err;
   EXPECT_EQ(Occurrences(run.err, "warning: "), 1u) << run.err;
   std::set<std::pair<int, int>> expected;
   if (GetParam().positions_non_finite) expected = kPositionFaults;
   if (GetParam().alpha_non_finite) expected.insert(kAlphaFault);
-  EXPECT_EQ(NonFinitePixels(ReadFile(Path("out.exr"))), expected);
+  const FileSamples out = ReadFile(Path(GetParam().output));
+  EXPECT_EQ(NonFinitePixels(out), expected);
+  if (!GetParam().positions_zero) return;
+  for (const auto& [x, y] : kPositionFaults) {
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_EQ(out.samples[(static_cast<std::size_t>(y) * out.width + x) * out.channels + c], 0.0)
+          << "pixel (" << x << ", " << y << ") channel " << c;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,6 +128,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "the 4 output pixels at their places come out with NaN colours; 1 map pixel "
                   "more has a NaN or infinite alpha, which --premultiply carries into the output",
                   true,
+                  true},
+        // 8 and 16-bit files hold NaN as 0.
+        FaultCase{"BilinearInto16BitTiff",
+                  {"--type", "uint16"},
+                  "4 map pixels have a NaN or infinite s or t (3 NaN and 2 infinite values): "
+                  "the 4 output pixels at their places come out 0 (the render gives NaN, which "
+                  "the 16-bit output holds as 0)",
+                  false,
+                  false,
+                  "out.tif",
+                  true},
+        FaultCase{"BicubicPremultipliedInto8BitPng",
+                  {"--filter", "bicubic", "--premultiply", "--type", "uint8"},
+                  "4 map pixels have a NaN or infinite s or t (3 NaN and 2 infinite values): "
+                  "the 4 output pixels at their places come out with colours of 0 (the render "
+                  "gives NaN, which the 8-bit output holds as 0); 1 map pixel more has a NaN or "
+                  "infinite alpha, which --premultiply carries into the output, where the 8-bit "
+                  "output holds a NaN as 0 and an infinity as 0 or full scale",
+                  false,
+                  false,
+                  "out.png",
                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -19,7 +19,7 @@ struct FormatCase {
   const char* name;
   const char* extension;
   TypeDesc file_type;      // map, input and output files
-  headless::Depth depth;   // the depth the map file's type stands for
+  headless::Depth depth;   // the depth the file type stands for, rendered at with --depth
   int input_channels = 4;  // 3: the input has no alpha, which must read as full scale
 };
 
@@ -35,8 +35,10 @@ TEST_P(FormatRoundTrip, WritesTheModulesRenderExactly) {
   WriteFile(*input, Path("input" + extension), format.file_type, format.input_channels);
   if (format.input_channels == 3) input = WithFullAlpha(*input);
 
+  // Integer files render at 32 bits unless --depth asks for their own depth.
   const ToolResult run = RunTool({"distort", "--map", Path("map" + extension), "--input",
-                                  Path("input" + extension), "-o", Path("out" + extension)});
+                                  Path("input" + extension), "-o", Path("out" + extension),
+                                  "--depth", std::to_string(static_cast<int>(format.depth))});
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
   const auto expected = Reference(headless::FrameParams{}, *map, input.get());
@@ -79,8 +81,8 @@ TEST_F(FormatTest, JpegInputIsReadAsItDecodesWithFullAlpha) {
   // JPEG is lossy: the reference input is what the file decodes to.
   auto input = WorldFromDecoded8BitFile(Path("input.jpg"));
 
-  const ToolResult run = RunTool(
-      {"distort", "--map", Path("map.png"), "--input", Path("input.jpg"), "-o", Path("out.png")});
+  const ToolResult run = RunTool({"distort", "--map", Path("map.png"), "--input", Path("input.jpg"),
+                                  "-o", Path("out.png"), "--depth", "8"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const auto expected = Reference(headless::FrameParams{}, *map, input.get());
   EXPECT_TRUE(SameSamples(ReadFile(Path("out.png")), ExpectedSamples(*expected, 3)));
@@ -126,7 +128,7 @@ TEST_F(FormatTest, FilterAtAnIntegerDepthIsNotedAndRendersBilinearly) {
   WriteFile(*map, Path("map.tif"), TypeDesc::UINT8);
   WriteFile(*input, Path("input.tif"), TypeDesc::UINT8);
   const ToolResult run = RunTool({"distort", "--map", Path("map.tif"), "--input", Path("input.tif"),
-                                  "--filter", "lanczos6", "-o", Path("out.tif")});
+                                  "--depth", "8", "--filter", "lanczos6", "-o", Path("out.tif")});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.err.find("pelliwog: note: --filter applies at --depth 32 only"), std::string::npos)
       << run.err;

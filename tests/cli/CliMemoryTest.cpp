@@ -71,6 +71,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 using MemoryTest = CliTest;
 
+// 8-bit files render at 32 bits by default: the figure counts float worlds.
+TEST_F(MemoryTest, IntegerFilesAreCountedAtTheirFloatRender) {
+  ASSERT_EQ(RunTool({"blank", "--size", "64x32", "--depth", "8", "-o", Path("map.png")}).exit_code,
+            0);
+  ASSERT_EQ(RunTool({"pattern", "--size", "48x24", "--depth", "8", "-o", Path("in.png")}).exit_code,
+            0);
+  const ToolResult run =
+      RunTool({"distort", "--map", Path("map.png"), "--input", Path("in.png"), "-o", Path("o.png")},
+              {"PELLIWOG_MEMORY_AVAILABLE=1000"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("distort: a 48x24 input through a 64x32 map at 32 bits needs about "
+                         "82.0 KiB of memory"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(MemoryTest, ABadStandInIsAnErrorAndEnoughMemoryRuns) {
   const std::string map = Path("map.exr");
   const ToolResult bad =

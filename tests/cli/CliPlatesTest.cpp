@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -201,38 +202,241 @@ TEST_F(PlateTest, OverscanPlateAtAnIntegerDepthIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(Path("out.exr")));
 }
 
+struct WindowsCase {
+  const char* name;
+  const char* output;
+  int x, y, width, height;  // the map's data window, in an 8x6 display window at (0,0)
+  std::string lost;         // the warning's account of what the format loses; empty: nothing
+  int x_back, y_back;       // the output's data window origin and display window as read back
+  int full_x_back, full_y_back, full_width_back, full_height_back;
+};
+
+class OutputWindows : public CliTest, public testing::WithParamInterface<WindowsCase> {};
+
+// The output takes the map's windows where its format stores them, and says on one line what
+// it cannot store: TIFF and DPX have no negative origin, PNG no display window.
+TEST_P(OutputWindows, AreStoredOrTheLossIsWarnedOf) {
+  const WindowsCase& c = GetParam();
+  OIIO::ImageSpec map = PlateSpec(c.width, c.height, {"R", "G", "B", "A"});
+  map.x = c.x;
+  map.y = c.y;
+  map.full_width = 8;
+  map.full_height = 6;
+  WriteSpec(Path("map.exr"), map,
+            std::vector<float>(static_cast<std::size_t>(c.width) * c.height * 4, 0.5f));
+  WriteFile(*MakeInput(8, 6, headless::Depth::k16), Path("plate.tif"), TypeDesc::UINT16);
+  const std::string output = Path(c.output);
+  const ToolResult run =
+      RunTool({"distort", "--map", Path("map.exr"), "--input", Path("plate.tif"), "-o", output});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const std::size_t warning = run.err.find("warning: ");
+  if (c.lost.empty()) {
+    EXPECT_EQ(warning, std::string::npos) << run.err;
+  } else {
+    const std::string format = c.output == std::string("out.tif")   ? "TIFF"
+                               : c.output == std::string("out.dpx") ? "DPX"
+                                                                    : "PNG";
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
+              "pelliwog: warning: " + output + ": " + format +
+                  " files do not store the map's windows: " + c.lost + "; OpenEXR stores them\n");
+  }
+  const OIIO::ImageSpec header = HeaderOf(output);
+  EXPECT_EQ(std::vector<int>({header.x, header.y, header.width, header.height}),
+            std::vector<int>({c.x_back, c.y_back, c.width, c.height}));
+  EXPECT_EQ(
+      std::vector<int>({header.full_x, header.full_y, header.full_width, header.full_height}),
+      std::vector<int>({c.full_x_back, c.full_y_back, c.full_width_back, c.full_height_back}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, OutputWindows,
+    testing::Values(
+        WindowsCase{"TiffOverscan", "out.tif", -2, -2, 12, 10,
+                    "its data window (-2,-2)-(9,7) reads back as (0,0)-(11,9)", 0, 0, 0, 0, 8, 6},
+        WindowsCase{"DpxOverscan", "out.dpx", -2, -2, 12, 10,
+                    "its data window (-2,-2)-(9,7) reads back as (0,0)-(11,9)", 0, 0, 0, 0, 8, 6},
+        WindowsCase{"PngOverscan", "out.png", -2, -2, 12, 10,
+                    "its display window (0,0)-(7,5) reads back as (0,0)-(11,9)", -2, -2, 0, 0, 12,
+                    10},
+        WindowsCase{"ExrOverscan", "out.exr", -2, -2, 12, 10, "", -2, -2, 0, 0, 8, 6},
+        WindowsCase{"TiffInsideTheDisplayWindow", "out.tif", 1, 2, 6, 3, "", 1, 2, 0, 0, 8, 6},
+        WindowsCase{"DpxInsideTheDisplayWindow", "out.dpx", 1, 2, 6, 3, "", 1, 2, 0, 0, 8, 6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- Depth -------------------------------------------------------------------------------------
 
-TEST_F(PlateTest, EightBitPlateThroughAFloatMapComesOut8BitRoundedFromTheFloatRender) {
-  auto map = MakeMap(37, 23, headless::Depth::k32);
-  auto input8 = MakeInput(29, 19, headless::Depth::k8);
-  WriteFile(*map, Path("map.exr"), TypeDesc::FLOAT);
-  WriteFile(*input8, Path("plate.png"), TypeDesc::UINT8);
-  const ToolResult run = RunTool({"distort", "--map", Path("map.exr"), "--input", Path("plate.png"),
-                                  "--filter", "bicubic", "-o", Path("out.png")});
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-
-  // The plate as the float render reads it: each value over 255.
-  auto input = std::make_unique<headless::World>(29, 19, headless::Depth::k32);
-  for (int y = 0; y < 19; ++y) {
-    for (int x = 0; x < 29; ++x) {
-      const PF_Pixel p = input8->row<PF_Pixel>(y)[x];
-      input->row<PF_PixelFloat>(y)[x] =
-          PF_PixelFloat{static_cast<float>(p.alpha / 255.0), static_cast<float>(p.red / 255.0),
-                        static_cast<float>(p.green / 255.0), static_cast<float>(p.blue / 255.0)};
+// A file's samples over its full scale in a float world, as a float render reads them; a file
+// without alpha reads as full alpha.
+std::unique_ptr<headless::World> FloatWorldOf(const FileSamples& file) {
+  const double full_scale = file.type == TypeDesc::UINT8    ? 255.0
+                            : file.type == TypeDesc::UINT16 ? 65535.0
+                                                            : 1.0;
+  auto world = std::make_unique<headless::World>(file.width, file.height, headless::Depth::k32);
+  for (int y = 0; y < file.height; ++y) {
+    for (int x = 0; x < file.width; ++x) {
+      const double* pixel =
+          &file.samples[(static_cast<std::size_t>(y) * file.width + x) * file.channels];
+      const auto at = [&](int c) {
+        return static_cast<float>(c < file.channels ? pixel[c] / full_scale : 1.0);
+      };
+      world->row<PF_PixelFloat>(y)[x] = PF_PixelFloat{at(3), at(0), at(1), at(2)};
     }
   }
+  return world;
+}
+
+struct IntegerCase {
+  const char* name;
+  const char* plate;  // file name: its extension is the output's too
+  TypeDesc plate_type;
+  const char* map;
+  TypeDesc map_type;
+  std::vector<float> flat;  // a flat RGB colour in the plate's own values
+};
+
+class IntegerPlate : public CliTest, public testing::WithParamInterface<IntegerCase> {};
+
+// 8 and 16-bit plates and maps render at 32 bits by default: the output holds the float render
+// rounded once to the plate's type, so a flat colour comes back exactly, where the integer
+// kernels' truncation took a code value off at many pixels (and 16-bit worlds the lowest bit).
+TEST_P(IntegerPlate, RendersInFloatAndLosesNothing) {
+  const IntegerCase& c = GetParam();
+  const double full_scale = c.plate_type == TypeDesc::UINT8 ? 255.0 : 65535.0;
+  const std::string extension = std::strrchr(c.plate, '.');
+  WriteFile(
+      *MakeMap(61, 47, c.map_type == TypeDesc::UINT8 ? headless::Depth::k8 : headless::Depth::k16),
+      Path(c.map), c.map_type);
+  WriteFile(
+      *MakeInput(53, 41,
+                 c.plate_type == TypeDesc::UINT8 ? headless::Depth::k8 : headless::Depth::k16),
+      Path(c.plate), c.plate_type);
+  ASSERT_EQ(RunTool({"distort", "--map", Path(c.map), "--input", Path(c.plate), "--filter",
+                     "bicubic", "-o", Path("out" + extension)})
+                .exit_code,
+            0);
   headless::FrameParams bicubic;
   bicubic.filter = 3;
-  const std::vector<double> render = ExpectedSamples(*Reference(bicubic, *map, input.get()));
-  const FileSamples out = ReadFile(Path("out.png"));
-  ASSERT_EQ(out.type, TypeDesc::UINT8);
-  ASSERT_EQ(out.samples.size(), render.size());
-  for (std::size_t i = 0; i < render.size(); ++i) {
-    const double rounded = std::round(std::clamp(render[i], 0.0, 1.0) * 255.0);
-    ASSERT_EQ(out.samples[i], rounded) << "sample " << i << " of the float render " << render[i];
+  auto map = FloatWorldOf(ReadFile(Path(c.map)));
+  auto input = FloatWorldOf(ReadFile(Path(c.plate)));
+  std::vector<double> expected = ExpectedSamples(*Reference(bicubic, *map, input.get()));
+  for (double& sample : expected) sample = std::round(std::clamp(sample, 0.0, 1.0) * full_scale);
+  const FileSamples out = ReadFile(Path("out" + extension));
+  EXPECT_EQ(out.type, c.plate_type);
+  EXPECT_TRUE(SameSamples(out, expected));
+
+  std::vector<float> flat;
+  for (int i = 0; i < 53 * 41; ++i) {
+    for (const float value : c.flat) flat.push_back(static_cast<float>(value / full_scale));
   }
+  WriteSpec(Path("flat" + extension), PlateSpec(53, 41, {"R", "G", "B"}, c.plate_type), flat);
+  const ToolResult run = RunTool({"distort", "--map", Path(c.map), "--input",
+                                  Path("flat" + extension), "-o", Path("flat_out" + extension)});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  std::vector<double> same;
+  for (int i = 0; i < 61 * 47; ++i) same.insert(same.end(), c.flat.begin(), c.flat.end());
+  EXPECT_TRUE(SameSamples(ReadFile(Path("flat_out" + extension)), same));
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, IntegerPlate,
+                         testing::Values(IntegerCase{"Png8Through8BitMap",
+                                                     "plate.png",
+                                                     TypeDesc::UINT8,
+                                                     "map.png",
+                                                     TypeDesc::UINT8,
+                                                     {255, 128, 51}},
+                                         IntegerCase{"Tiff8Through16BitMap",
+                                                     "plate.tif",
+                                                     TypeDesc::UINT8,
+                                                     "map.tif",
+                                                     TypeDesc::UINT16,
+                                                     {255, 128, 51}},
+                                         IntegerCase{"Tiff16Through8BitMap",
+                                                     "plate.tif",
+                                                     TypeDesc::UINT16,
+                                                     "map.png",
+                                                     TypeDesc::UINT8,
+                                                     {13107, 65535, 1}},
+                                         IntegerCase{"Png16Through16BitMap",
+                                                     "plate.png",
+                                                     TypeDesc::UINT16,
+                                                     "map.tif",
+                                                     TypeDesc::UINT16,
+                                                     {13107, 65535, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ForcedDepthCase {
+  const char* name;
+  const char* plate;  // file name
+  TypeDesc plate_type;
+  const char* depth;
+  std::string warning;  // about the plate; empty: none
+  double largest;       // the largest value the render holds, for half and float plates
+};
+
+class ForcedDepth : public CliTest, public testing::WithParamInterface<ForcedDepthCase> {};
+
+// --depth 8 or 16 says what it takes from the plate's values: the range a float plate is clipped
+// to, and the steps they are rounded to. The output of a flat HDR plate shows the clipping.
+TEST_P(ForcedDepth, WarnsOfWhatThePlateLoses) {
+  const ForcedDepthCase& c = GetParam();
+  WriteShiftedIdentity(Path("map.exr"), 8, 6, 0, 0);
+  const bool integer = c.plate_type == TypeDesc::UINT8 || c.plate_type == TypeDesc::UINT16;
+  const std::vector<float> rgba = integer ? std::vector<float>{0.2f, 0.5f, 1.0f, 1.0f}
+                                          : std::vector<float>{3.0f, -0.5f, 0.25f, 1.0f};
+  std::vector<float> samples;
+  for (int i = 0; i < 8 * 6; ++i) samples.insert(samples.end(), rgba.begin(), rgba.end());
+  WriteSpec(Path(c.plate), PlateSpec(8, 6, {"R", "G", "B", "A"}, c.plate_type), samples);
+  const std::string output = Path(std::string("out") + std::strrchr(c.plate, '.'));
+  const ToolResult run = RunTool({"distort", "--map", Path("map.exr"), "--input", Path(c.plate),
+                                  "--depth", c.depth, "-o", output});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  if (c.warning.empty()) {
+    EXPECT_EQ(run.err.find("the plate's values"), std::string::npos) << run.err;
+    return;
+  }
+  EXPECT_NE(run.err.find("pelliwog: warning: " + c.warning + "\n"), std::string::npos) << run.err;
+  if (integer) return;
+  const FileSamples out = ReadFile(output);
+  const auto [lowest, highest] = std::minmax_element(out.samples.begin(), out.samples.end());
+  EXPECT_EQ(*lowest, 0.0);
+  EXPECT_LE(*highest, c.largest);
+  EXPECT_GT(*highest, 0.99 * c.largest);
+}
+
+const std::string kFloatLoss =
+    ", where its float file holds values outside that range, in "
+    "steps that shrink toward 0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Depths, ForcedDepth,
+    testing::Values(
+        ForcedDepthCase{"FloatAt8", "plate.exr", TypeDesc::FLOAT, "8",
+                        "--depth 8 clips the plate's values to 0-1 and rounds them to steps of "
+                        "1/255" +
+                            kFloatLoss,
+                        1.0},
+        ForcedDepthCase{"FloatAt16", "plate.exr", TypeDesc::FLOAT, "16",
+                        "--depth 16 clips the plate's values to 0-1.99997 and rounds them to "
+                        "steps of 1/32768" +
+                            kFloatLoss,
+                        65535.0 / 32768.0},
+        ForcedDepthCase{"HalfAt8", "plate.exr", TypeDesc::HALF, "8",
+                        "--depth 8 clips the plate's values to 0-1 and rounds them to steps of "
+                        "1/255, where its half file holds values outside that range, in steps "
+                        "that shrink toward 0",
+                        1.0},
+        ForcedDepthCase{"FloatAt32", "plate.exr", TypeDesc::FLOAT, "32", "", 0.0},
+        ForcedDepthCase{"Uint16At16", "plate.tif", TypeDesc::UINT16, "16",
+                        "--depth 16 rounds the plate's values to steps of 1/32768, where its "
+                        "16-bit file holds steps of 1/65535",
+                        0.0},
+        ForcedDepthCase{"Uint16At8", "plate.tif", TypeDesc::UINT16, "8",
+                        "--depth 8 rounds the plate's values to steps of 1/255, where its 16-bit "
+                        "file holds steps of 1/65535",
+                        0.0},
+        ForcedDepthCase{"Uint8At8", "plate.tif", TypeDesc::UINT8, "8", "", 0.0},
+        ForcedDepthCase{"Uint8At16", "plate.tif", TypeDesc::UINT8, "16", "", 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct HdrCase {
   const char* name;
@@ -278,21 +482,38 @@ INSTANTIATE_TEST_SUITE_P(Formats, HdrPlate,
                                          HdrCase{"Jpeg", ".jpg", TypeDesc::UNKNOWN}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlateTest, TenBitDpxIsWrittenBackAs10Bit) {
+struct DpxBitsCase {
+  const char* name;
+  std::vector<std::string> args;
+  int bits;  // of the output
+};
+
+class TenBitDpx : public CliTest, public testing::WithParamInterface<DpxBitsCase> {};
+
+// A 10-bit DPX plate is written back as 10-bit DPX, and as 16-bit DPX when --type uint16 asks.
+TEST_P(TenBitDpx, KeepsItsBitsUnlessTypeAsks) {
   WriteShiftedIdentity(Path("map.exr"), 6, 4, 0, 0);
   OIIO::ImageSpec plate = PlateSpec(6, 4, {"R", "G", "B"}, TypeDesc::UINT16);
   plate.attribute("oiio:BitsPerSample", 10);
   std::vector<float> samples;
   for (int i = 0; i < 6 * 4 * 3; ++i) samples.push_back(static_cast<float>(i * 64) / 65535.0f);
   WriteSpec(Path("plate.dpx"), plate, samples);
-  const ToolResult run = RunTool({"distort", "--map", Path("map.exr"), "--input", Path("plate.dpx"),
-                                  "--filter", "nearest", "-o", Path("out.dpx")});
+  std::vector<std::string> args = {"distort",         "--map",    Path("map.exr"), "--input",
+                                   Path("plate.dpx"), "--filter", "nearest",       "-o",
+                                   Path("out.dpx")};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const ToolResult run = RunTool(args);
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const OIIO::ImageSpec header = HeaderOf(Path("out.dpx"));
-  EXPECT_EQ(header.get_int_attribute("oiio:BitsPerSample"), 10);
+  EXPECT_EQ(header.get_int_attribute("oiio:BitsPerSample"), GetParam().bits);
   EXPECT_EQ(header.nchannels, 3);
   EXPECT_TRUE(SameSamples(ReadFile(Path("out.dpx")), ReadFile(Path("plate.dpx")).samples));
 }
+
+INSTANTIATE_TEST_SUITE_P(Types, TenBitDpx,
+                         testing::Values(DpxBitsCase{"Own", {}, 10},
+                                         DpxBitsCase{"Uint16", {"--type", "uint16"}, 16}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlateTest, EachChannelKeepsItsOwnTypeInOpenExr) {
   OIIO::ImageSpec plate = PlateSpec(6, 4, {"R", "G", "B", "Z"});
@@ -434,27 +655,35 @@ TEST_P(PlateChannels, AreEachRedrawnAndKeepTheirNamesAndOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, PlateChannels,
-                         testing::Values(ChannelCase{"AovsAndZ",
-                                                     {"R", "G", "B", "A", "diffuse.R", "diffuse.G",
-                                                      "diffuse.B", "Z", "spec.R"},
-                                                     {},
-                                                     {},
-                                                     false},
-                                         ChannelCase{"AovsPremultiplied",
-                                                     {"R", "G", "B", "diffuse.R", "diffuse.G",
-                                                      "diffuse.B", "Z"},
-                                                     {"--premultiply"},
-                                                     {},
-                                                     true},
-                                         ChannelCase{"RgbStaysRgb", {"R", "G", "B"}, {}, {}, false},
-                                         ChannelCase{"SingleChannel", {"Z"}, {}, {}, false},
-                                         ChannelCase{"Subset",
-                                                     {"R", "G", "B", "A", "Z", "N.x"},
-                                                     {"--channels", "N.x,R,Z"},
-                                                     {"R", "Z", "N.x"},
-                                                     false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PlateChannels,
+    testing::Values(
+        ChannelCase{"AovsAndZ",
+                    {"R", "G", "B", "A", "diffuse.R", "diffuse.G", "diffuse.B", "Z", "spec.R"},
+                    {},
+                    {},
+                    false},
+        // A plate without alpha gains the map's.
+        ChannelCase{"AovsPremultiplied",
+                    {"R", "G", "B", "diffuse.R", "diffuse.G", "diffuse.B", "Z"},
+                    {"--premultiply"},
+                    {"R", "G", "B", "A", "Z", "diffuse.R", "diffuse.G", "diffuse.B"},
+                    true},
+        ChannelCase{
+            "RgbPremultiplied", {"R", "G", "B"}, {"--premultiply"}, {"R", "G", "B", "A"}, true},
+        ChannelCase{"SubsetPremultiplied",
+                    {"R", "G", "B", "Z"},
+                    {"--channels", "R,Z", "--premultiply"},
+                    {"R", "Z"},
+                    true},
+        ChannelCase{"RgbStaysRgb", {"R", "G", "B"}, {}, {}, false},
+        ChannelCase{"SingleChannel", {"Z"}, {}, {}, false},
+        ChannelCase{"Subset",
+                    {"R", "G", "B", "A", "Z", "N.x"},
+                    {"--channels", "N.x,R,Z"},
+                    {"R", "Z", "N.x"},
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlateTest, ChannelsNamingWhatThePlateLacksIsAnError) {
   WriteSpec(Path("plate.exr"), PlateSpec(4, 4, {"R", "G", "B"}));

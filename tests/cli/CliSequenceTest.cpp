@@ -60,8 +60,9 @@ TEST_F(SequenceTest, TakesAMapPerFrameWhenTheMapIsASequence) {
     WriteFile(*MakeMap(kMapWidth + frame, kMapHeight, headless::Depth::k16),
               Path("map." + std::to_string(frame) + ".tif"), TypeDesc::UINT16);
   }
-  const ToolResult run = RunTool({"distort", "--map", Path("map.%d.tif"), "--input",
-                                  Path("still.tif"), "-o", Path("out.##.tif"), "--frames", "7-8"});
+  const ToolResult run =
+      RunTool({"distort", "--map", Path("map.%d.tif"), "--input", Path("still.tif"), "-o",
+               Path("out.##.tif"), "--frames", "7-8", "--depth", "16"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   for (int frame = 7; frame <= 8; ++frame) {
     auto map = MakeMap(kMapWidth + frame, kMapHeight, headless::Depth::k16);

@@ -48,13 +48,15 @@ const char kDistortHelp[] =
     "  --offset half|none half (default) for ST maps, whose values address pixel centres;\n"
     "                     none for UV maps from 3D renders\n"
     "  --premultiply      multiply the result by the map's alpha: every channel, AOVs and Z\n"
-    "                     included, and alpha becomes the map's\n"
-    "  --depth 8|16|32    depth of the render; default: the finer of the map file's and IN's\n"
-    "                     (half and float files 32, 16-bit files 16, 8-bit files 8), and 32\n"
-    "                     when IN's data window reaches outside its display window\n"
+    "                     included, and alpha becomes the map's (added where IN has none)\n"
+    "  --depth 8|16|32    depth of the render; default 32, which keeps every value of every\n"
+    "                     file. 8 and 16 are the host's integer depths, which hold IN's values\n"
+    "                     in steps of 1/255 or 1/32768, from 0 to 1 or 1.99997 (a warning says\n"
+    "                     what IN loses), filter bilinearly and truncate their results\n"
     "  --type T           OUT's stored type: uint8, uint16, half or float; default: IN's (or\n"
     "                     the next wider type OUT's format stores; a half or float IN is never\n"
-    "                     clipped to integers unless --type asks)\n"
+    "                     clipped to integers unless --type asks; a 10-bit DPX IN stays 10-bit\n"
+    "                     unless --type is given)\n"
     "  --channels LIST    the channels of IN to redraw and write, by name: R,G,B,A,Z...\n"
     "  --threads N        render threads (and file threads); default: one per core\n"
     "  --frames A-B       render frames A to B (or one frame A; A-BxN every Nth frame from A).\n"
@@ -94,8 +96,10 @@ const char kDistortHelp[] =
     "window are zero. 16-bit files (0-65535) meet the host's 16-bit worlds (0-32768) by\n"
     "rounding both ways. Colour is never multiplied or divided by alpha.\n"
     "A warning says how many output pixels the map's NaN or infinite s and t values reach\n"
-    "(once for a map without a frame number, else per frame): they come out NaN, or under\n"
-    "nearest hold the input's edge pixel.\n"
+    "(once for a map without a frame number, else per frame): they come out NaN (0 in 8 and\n"
+    "16-bit files), or under nearest hold the input's edge pixel. Another says which of the\n"
+    "map's windows OUT's format cannot store (negative origins in TIFF and DPX, display\n"
+    "windows in PNG).\n"
     "Output files are written under a temporary name of their own (host, process, random)\n"
     "and renamed when complete. The next frame's files are read while the current one renders\n"
     "and is written. A frame whose files are missing, cannot be read or that fails to render is\n"
@@ -300,8 +304,9 @@ std::string CompressionOf(const ParsedOptions& options, const DistortJob& job,
 }
 
 void WarnOfMapFaults(const std::string& map_path, const headless::World& map,
-                     const headless::FrameParams& params) {
-  const std::string faults = DescribeMapFaults(CountMapFaults(map, params), params);
+                     const headless::FrameParams& params, const PlateOutputPlan& output_plan) {
+  const std::string faults =
+      DescribeMapFaults(CountMapFaults(map, params), params, output_plan.type);
   if (!faults.empty()) PrintLine("warning", map_path + ": " + faults);
 }
 
@@ -332,7 +337,7 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
       continue;
     }
     times.read += worlds.seconds;
-    if (!map_checked) WarnOfMapFaults(job.map.PathFor(frame), *worlds.map, job.params);
+    if (!map_checked) WarnOfMapFaults(job.map.PathFor(frame), *worlds.map, job.params, output_plan);
     map_checked = !job.map.has_frame_number();
 
     auto start = std::chrono::steady_clock::now();
@@ -416,19 +421,20 @@ int DistortFrames(const ParsedOptions& options, const DistortJob& job,
   const int first = readable->frame;
   const std::string first_input = job.input.PathFor(first);
   const PlateHeader& plate = readable->plate;
-  const headless::Depth depth = ChooseRenderDepth(depth_option, readable->map, plate);
+  const ImageInfo& map = readable->map;
+  const headless::Depth depth = ChooseRenderDepth(depth_option, map, plate);
   const PlateReading reading{ChannelsOption(options), job.params.premultiply != 0};
   const ChannelLayout layout =
       LayOutChannels(first_input, plate.spec.channelnames, plate.spec.alpha_channel,
                      reading.channels, reading.premultiply);
-  const PlateOutputPlan output_plan = PlanPlateOutput(job.output.PathFor(first), plate, layout,
-                                                      PlateTypeOption(options), compression);
+  const PlateOutputPlan output_plan =
+      PlanPlateOutput(job.output.PathFor(first), plate, layout, PlateTypeOption(options),
+                      compression, map.data_window, map.display_window);
   CheckDistortMemory(job.map, job.input, first, depth, static_cast<int>(layout.passes.size()));
   if (depth != headless::Depth::k32 && job.params.filter != kFilterBilinear) {
-    std::fprintf(stderr,
-                 "pelliwog: note: --filter applies at --depth 32 only; at %d bits the effect "
-                 "filters bilinearly\n",
-                 static_cast<int>(depth));
+    PrintLine("note", "--filter applies at --depth 32 only; at " +
+                          std::to_string(static_cast<int>(depth)) +
+                          " bits the effect filters bilinearly");
   }
   EffectSession effect(ModulePath(options.Find("--module")), threads);
   return RenderFrames(job, plan, depth, reading, output_plan, effect, options.Has("--frames"),

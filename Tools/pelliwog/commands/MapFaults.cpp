@@ -12,11 +12,23 @@ std::string Count(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
+// "8-bit" or "16-bit" for the integer types, which store a NaN as 0; empty for the others.
+std::string IntegerName(StoredType stored) {
+  if (stored == StoredType::kUint8) return "8-bit";
+  if (stored == StoredType::kUint16) return "16-bit";
+  return "";
+}
+
 // What the output pixels of map pixels with a NaN or infinite s or t hold.
-std::string PositionOutcome(const headless::FrameParams& params) {
+std::string PositionOutcome(const headless::FrameParams& params, StoredType stored) {
   if (params.filter == kFilterNearest) {
     return params.premultiply ? "take the input's edge pixel times the map's alpha"
                               : "take the input's edge pixel";
+  }
+  const std::string integer = IntegerName(stored);
+  if (!integer.empty()) {
+    return std::string(params.premultiply ? "come out with colours of 0" : "come out 0") +
+           " (the render gives NaN, which the " + integer + " output holds as 0)";
   }
   return params.premultiply ? "come out with NaN colours" : "come out NaN";
 }
@@ -49,7 +61,8 @@ MapFaults CountMapFaults(const headless::World& map, const headless::FrameParams
   return faults;
 }
 
-std::string DescribeMapFaults(const MapFaults& faults, const headless::FrameParams& params) {
+std::string DescribeMapFaults(const MapFaults& faults, const headless::FrameParams& params,
+                              StoredType stored) {
   std::string text;
   if (faults.position_pixels > 0) {
     std::string values;
@@ -61,12 +74,18 @@ std::string DescribeMapFaults(const MapFaults& faults, const headless::FramePara
     text = Count(faults.position_pixels, "map pixel has", "map pixels have") +
            " a NaN or infinite s or t (" + values + "): the " +
            Count(faults.position_pixels, "output pixel", "output pixels") + " at " +
-           (faults.position_pixels == 1 ? "its place " : "their places ") + PositionOutcome(params);
+           (faults.position_pixels == 1 ? "its place " : "their places ") +
+           PositionOutcome(params, stored);
   }
   if (faults.alpha_pixels > 0) {
     text += (text.empty() ? "" : "; ") + Count(faults.alpha_pixels, "map pixel", "map pixels") +
             (text.empty() ? "" : " more") + (faults.alpha_pixels == 1 ? " has" : " have") +
             " a NaN or infinite alpha, which --premultiply carries into the output";
+    const std::string integer = IntegerName(stored);
+    if (!integer.empty()) {
+      text +=
+          ", where the " + integer + " output holds a NaN as 0 and an infinity as 0 or full scale";
+    }
   }
   return text;
 }

@@ -5,8 +5,9 @@
 // float filters then give NaN in every channel they filter (the colours, and alpha unless
 // --premultiply copies the map's), and nearest gives the input's edge pixel on the value's side
 // (the left column or top row for NaN). The map's alpha matters only with --premultiply, which
-// multiplies the colours by it and writes it as the output's alpha. Integer maps (8 and 16-bit
-// worlds) hold no such values.
+// multiplies the colours by it and writes it as the output's alpha. 8 and 16-bit output files
+// store a NaN as 0 (and an infinity as 0 or full scale). Integer maps (8 and 16-bit worlds) hold
+// no such values.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 
 #include "headless/Host.h"
 #include "headless/World.h"
+#include "maps/StMap.h"
 
 namespace pelliwog {
 
@@ -26,7 +28,9 @@ struct MapFaults {
 
 MapFaults CountMapFaults(const headless::World& map, const headless::FrameParams& params);
 
-// One line saying what the faults do to the output pixels, or empty when there are none.
-std::string DescribeMapFaults(const MapFaults& faults, const headless::FrameParams& params);
+// One line saying what the faults do to the output pixels, as an output of `stored` type holds
+// them, or empty when there are none.
+std::string DescribeMapFaults(const MapFaults& faults, const headless::FrameParams& params,
+                              StoredType stored);
 
 }  // namespace pelliwog

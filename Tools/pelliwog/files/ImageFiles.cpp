@@ -230,9 +230,17 @@ ImageInfo InfoOf(const OIIO::ImageInput& in) {
   const OIIO::ImageSpec& spec = in.spec();
   const ChannelPicks picks = PickChannels(spec);
   const OIIO::TypeDesc type = spec.channelformat(std::max(0, picks.red));
-  return ImageInfo{spec.width,         spec.height,      DepthOf(ReadSampleOf(spec)),
-                   spec.channelnames,  picks.alpha >= 0, type.c_str(),
-                   StoredTypeOf(type), in.format_name(), spec.get_string_attribute("compression")};
+  return ImageInfo{spec.width,
+                   spec.height,
+                   DepthOf(ReadSampleOf(spec)),
+                   spec.channelnames,
+                   picks.alpha >= 0,
+                   type.c_str(),
+                   StoredTypeOf(type),
+                   in.format_name(),
+                   spec.get_string_attribute("compression"),
+                   PixelWindow{spec.x, spec.y, spec.width, spec.height},
+                   PixelWindow{spec.full_x, spec.full_y, spec.full_width, spec.full_height}};
 }
 
 }  // namespace

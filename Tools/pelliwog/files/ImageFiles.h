@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "files/DepthConversion.h"
+#include "files/PixelWindow.h"
 #include "headless/World.h"
 #include "maps/StMap.h"
 
@@ -31,6 +32,8 @@ struct ImageInfo {
   StoredType stored_type = StoredType::kFloat;  // the same, as far as precision goes
   std::string format_name;                      // "openexr", "tiff", "png"...
   std::string compression;                      // as the file declares it; may be empty
+  PixelWindow data_window;
+  PixelWindow display_window;
 };
 
 // Opens a file for reading, its channel values passed as stored. Throws RunError naming the file

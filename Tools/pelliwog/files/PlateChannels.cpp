@@ -1,6 +1,7 @@
 #include "files/PlateChannels.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "common/Errors.h"
 
@@ -64,6 +65,19 @@ RenderPass ColourPass(const std::vector<std::string>& names, const std::vector<i
   return pass;
 }
 
+// The effect writes the map's alpha into the colour render's alpha slot; it is written after the
+// channels of that render, so an RGB plate comes out RGBA.
+void AddMapAlpha(ChannelLayout* layout) {
+  std::size_t after_colour = 0;
+  for (std::size_t k = 0; k < layout->sources.size(); ++k) {
+    if (layout->sources[k].pass == 0) after_colour = k + 1;
+  }
+  const auto at = static_cast<std::ptrdiff_t>(after_colour);
+  layout->kept.insert(layout->kept.begin() + at, kMapAlpha);
+  layout->sources.insert(layout->sources.begin() + at, {0, kSlotAlpha});
+  layout->alpha = static_cast<int>(after_colour);
+}
+
 }  // namespace
 
 ChannelLayout LayOutChannels(const std::string& path, const std::vector<std::string>& names,
@@ -93,6 +107,7 @@ ChannelLayout LayOutChannels(const std::string& path, const std::vector<std::str
     layout.sources.push_back({static_cast<int>(layout.passes.size()) - 1, free_slot});
     ++free_slot;
   }
+  if (premultiply && layout.alpha < 0 && !subset) AddMapAlpha(&layout);
   return layout;
 }
 

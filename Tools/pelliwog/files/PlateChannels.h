@@ -5,7 +5,8 @@
 // (ImageFiles.h: R, G, B and A by name, or the non-alpha channels in order; one channel is grey).
 // Every other channel kept (AOV layers, Z...) goes through further renders of the same map, four
 // to a render, in the world's red, green, blue and alpha slots; with premultiply the effect does
-// not read the input's alpha but writes the map's, so then they go three to a render.
+// not read the input's alpha but writes the map's, so then they go three to a render, and a
+// plate without alpha gains one: the map's, named A, after the colour channels.
 #pragma once
 
 #include <array>
@@ -24,8 +25,12 @@ struct RenderPass {
   std::array<float, 4> missing{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// In ChannelLayout::kept: the map's alpha, which --premultiply writes, where the plate has none.
+constexpr int kMapAlpha = -1;
+
 struct ChannelLayout {
-  std::vector<int> kept;  // the plate channels written out, in the plate's order
+  // The plate channels written out, in the plate's order, and kMapAlpha where it is added.
+  std::vector<int> kept;
   std::vector<RenderPass> passes;
   struct Source {
     int pass = 0;
@@ -36,8 +41,9 @@ struct ChannelLayout {
 };
 
 // `names`: the plate's channels; `alpha_channel`: the one the file declares as alpha, or -1;
-// `subset`: the names --channels gives, or nothing for every channel. Throws RunError naming
-// `path` and the plate's channels when a name in `subset` is not one of them.
+// `subset`: the names --channels gives, or nothing for every channel (only then is the map's
+// alpha added). Throws RunError naming `path` and the plate's channels when a name in `subset`
+// is not one of them.
 ChannelLayout LayOutChannels(const std::string& path, const std::vector<std::string>& names,
                              int alpha_channel,
                              const std::optional<std::vector<std::string>>& subset,

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 
 #include "common/Errors.h"
+#include "common/QuietStderr.h"
 #include "files/AtomicWrite.h"
 #include "files/DepthConversion.h"
 #include "files/ImageFiles.h"
+#include "files/OutputWindows.h"
 #include "maps/MapInspection.h"
 
 namespace pelliwog {
@@ -76,21 +77,20 @@ std::vector<int> WrittenChannels(const ChannelLayout& layout, bool drop_alpha) {
   return written;
 }
 
-bool KeepsAttribute(const std::string& name, const PlateHeader& plate, const std::string& writer,
-                    bool same_type) {
+bool KeepsAttribute(const std::string& name, const PlateHeader& plate, bool plate_bits) {
   if (name == "compression" || name == "oiio:subimages" || name == "oiio:UnassociatedAlpha") {
     return false;
   }
   if (name.rfind("thumbnail", 0) == 0) return false;
   if (name == "oiio:ColorSpace") return plate.format_name != "openexr";
-  if (name == "oiio:BitsPerSample") return writer == plate.format_name && same_type;
+  if (name == "oiio:BitsPerSample") return plate_bits;
   return true;
 }
 
 // The output's header: the plate's, with the map's windows and the written channels.
 OIIO::ImageSpec OutputSpec(const PlateHeader& plate, const ChannelLayout& layout,
-                           const PlateOutputPlan& plan, const std::string& writer,
-                           const PixelWindow& data, const PixelWindow& display) {
+                           const PlateOutputPlan& plan, const PixelWindow& data,
+                           const PixelWindow& display) {
   const OIIO::ImageSpec& in = plate.spec;
   const std::vector<int> written = WrittenChannels(layout, plan.drop_alpha);
   OIIO::ImageSpec spec(data.width, data.height, static_cast<int>(written.size()),
@@ -104,14 +104,17 @@ OIIO::ImageSpec OutputSpec(const PlateHeader& plate, const ChannelLayout& layout
   spec.channelnames.clear();
   for (const int k : written) {
     const int c = layout.kept[static_cast<std::size_t>(k)];
-    spec.channelnames.push_back(in.channelnames[static_cast<std::size_t>(c)]);
-    if (plan.plate_channel_types) spec.channelformats.push_back(in.channelformat(c));
+    // The map's alpha takes the plate file's main type.
+    const bool map_alpha = c == kMapAlpha;
+    spec.channelnames.push_back(map_alpha ? "A" : in.channelnames[static_cast<std::size_t>(c)]);
+    if (plan.plate_channel_types) {
+      spec.channelformats.push_back(map_alpha ? in.format : in.channelformat(c));
+    }
     if (k == layout.alpha) spec.alpha_channel = static_cast<int>(spec.channelnames.size()) - 1;
   }
   if (plan.plate_channel_types) spec.format = spec.channelformats.front();
-  const bool same_type = StoredTypeOf(in.format) == plan.type;
   for (const OIIO::ParamValue& attribute : in.extra_attribs) {
-    if (KeepsAttribute(attribute.name().string(), plate, writer, same_type)) {
+    if (KeepsAttribute(attribute.name().string(), plate, plan.plate_bits)) {
       spec.extra_attribs.push_back(attribute);
     }
   }
@@ -231,22 +234,36 @@ bool WriteRenders(OIIO::ImageOutput& out, const PlateOutputPlan& plan, const Cha
   return WriteStrips<Pixel, float>(out, layout, written, renders, OIIO::TypeDesc::FLOAT);
 }
 
+// Warns, once before any frame, of the windows the output's format cannot store.
+void WarnOfLostWindows(const std::string& path, const std::string& writer, const PixelWindow& data,
+                       const PixelWindow& display) {
+  if (const auto lost = LostWindows(path, data, display)) {
+    PrintLine("warning", path + ": " + FormatName(writer) +
+                             " files do not store the map's windows: " + *lost +
+                             "; OpenEXR stores them");
+  }
+}
+
 }  // namespace
 
 PlateOutputPlan PlanPlateOutput(const std::string& path, const PlateHeader& plate,
                                 const ChannelLayout& layout, std::optional<StoredType> type,
-                                const std::string& compression) {
+                                const std::string& compression, const PixelWindow& map_data,
+                                const PixelWindow& map_display) {
   const auto writer = CreateWriter(path);
   const std::string writer_name = writer->format_name();
   PlateOutputPlan plan;
   plan.compression = compression;
   plan.drop_alpha = layout.alpha >= 0 && !writer->supports("alpha");
   const StoredType plate_type = StoredTypeOf(plate.spec.format);
+  const bool same_format = writer_name == plate.format_name;
   const PixelWindow one{0, 0, 1, 1};
-  if (!type && writer_name == "openexr" && plate.format_name == "openexr" &&
-      !plate.spec.channelformats.empty()) {
+  if (!type && same_format && writer_name == "openexr" && !plate.spec.channelformats.empty()) {
+    plan.type = plate_type;
     plan.plate_channel_types = true;
-    Probe(path, OutputSpec(plate, layout, plan, writer_name, one, one));
+    plan.plate_bits = true;
+    Probe(path, OutputSpec(plate, layout, plan, one, one));
+    WarnOfLostWindows(path, writer_name, map_data, map_display);
     return plan;
   }
   const std::vector<StoredType> candidates =
@@ -254,21 +271,21 @@ PlateOutputPlan PlanPlateOutput(const std::string& path, const PlateHeader& plat
   StoredType last_stored = plate_type;
   for (const StoredType candidate : candidates) {
     plan.type = candidate;
-    const OIIO::ImageSpec settled =
-        Probe(path, OutputSpec(plate, layout, plan, writer_name, one, one));
+    plan.plate_bits = !type && same_format && candidate == plate_type;
+    const OIIO::ImageSpec settled = Probe(path, OutputSpec(plate, layout, plan, one, one));
     if (settled.format != TypeDescOf(candidate)) {
       last_stored = StoredTypeOf(settled.format);
       continue;
     }
     if (plan.drop_alpha) {
-      std::fprintf(stderr, "pelliwog: note: %s: %s files store no alpha; leaving it out\n",
-                   path.c_str(), FormatName(writer_name).c_str());
+      PrintLine("note",
+                path + ": " + FormatName(writer_name) + " files store no alpha; leaving it out");
     }
     if (type && IsInteger(*type) && !IsInteger(plate_type)) {
-      std::fprintf(stderr,
-                   "pelliwog: note: %s: --type %s stores the plate's %s values clipped to 0-1\n",
-                   path.c_str(), StoredTypeName(*type), Describe(plate_type).c_str());
+      PrintLine("note", path + ": --type " + StoredTypeName(*type) + " stores the plate's " +
+                            Describe(plate_type) + " values clipped to 0-1");
     }
+    WarnOfLostWindows(path, writer_name, map_data, map_display);
     return plan;
   }
   if (type) {
@@ -294,8 +311,7 @@ bool WritePlate(const std::string& path, const PlateOutputPlan& plan, const Plat
                 const std::optional<FileStamp>& expected) {
   AtomicFile file(path);
   const auto out = CreateWriter(path);
-  const OIIO::ImageSpec spec =
-      OutputSpec(plate, layout, plan, out->format_name(), map_data, map_display);
+  const OIIO::ImageSpec spec = OutputSpec(plate, layout, plan, map_data, map_display);
   // The writer is chosen by the final name; the bytes go to the temporary file beside it.
   if (!out->open(file.temp_path(), spec)) {
     throw RunError(path + ": cannot write: " + OneLine(out->geterror()));

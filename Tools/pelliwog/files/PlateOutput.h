@@ -6,9 +6,12 @@
 // it can store is taken (8-bit: 16-bit, then float; 16-bit: float; half: float); a half or float
 // plate is never put into integers unless --type asks, since they would clip it to 0-1.
 //
+// Windows: the map's, where the format stores them (OutputWindows.h), with a warning where not.
+//
 // Metadata: every attribute of the plate (colour space, timecode, frames per second, pixel
 // aspect, custom attributes...) except those that describe its storage: compression (the
-// given one), tiles, parts, thumbnails, and the bits per sample unless the format and type stay.
+// given one), tiles, parts, thumbnails, and the bits per sample unless the format and type stay
+// the plate's without --type (a 10-bit DPX stays 10-bit; --type uint16 writes 16 bits).
 // The colour space OpenImageIO reports for every OpenEXR file ("Linear", which it reads when the
 // file declares none) is not written on.
 #pragma once
@@ -28,8 +31,10 @@
 namespace pelliwog {
 
 struct PlateOutputPlan {
+  // The stored type; with plate_channel_types, the plate file's own main type.
   StoredType type = StoredType::kFloat;
   bool plate_channel_types = false;  // each channel in its own type from the plate (OpenEXR)
+  bool plate_bits = false;           // the plate's bits per sample are written (10-bit DPX)
   bool drop_alpha = false;           // the format stores no alpha
   std::string compression;           // the writer's own default when empty
 };
@@ -37,10 +42,12 @@ struct PlateOutputPlan {
 // Decides, before any work, how outputs like `path` store the kept channels of plates like
 // `plate`: by writing a one-pixel file under a temporary name and removing it. Throws RunError
 // naming the file when no type fits or the format cannot hold the channels. Notes on stderr
-// what the output leaves out or clips.
+// what the output leaves out or clips, and warns when the format cannot store the windows of
+// the first frame's map, `map_data` and `map_display` (OutputWindows.h).
 PlateOutputPlan PlanPlateOutput(const std::string& path, const PlateHeader& plate,
                                 const ChannelLayout& layout, std::optional<StoredType> type,
-                                const std::string& compression);
+                                const std::string& compression, const PixelWindow& map_data,
+                                const PixelWindow& map_display);
 
 // Writes the renders (one per layout pass, each at the map's size) to `path` as planned,
 // atomically, with the map's windows, replacing whatever is at `path`; or, given `expected`, only

@@ -1,4 +1,4 @@
-// The depth frames render at, between the map's needs and the plate's.
+// The depth frames render at.
 #pragma once
 
 #include <optional>
@@ -9,10 +9,11 @@
 
 namespace pelliwog {
 
-// --depth when given; otherwise the finer of the map file's and the plate's own depths (8, 16,
-// or 32 for half and float files), and 32 when the plate's data window reaches outside its
-// display window, since the map is then moved in float. Warns on stderr when --depth stores the
-// map in coarser steps than its file holds, with the step in the plate's pixels.
+// --depth when given, otherwise 32: a float render keeps every value an 8-bit, 16-bit, half or
+// float file holds, where the host's 8 and 16-bit worlds would round a plate's values to their
+// own steps and range and the integer kernels truncate what they filter. Warns on stderr when
+// --depth holds the map in coarser steps than its file (with the step in the plate's pixels),
+// or the plate's values in coarser steps or a narrower range than its file.
 headless::Depth ChooseRenderDepth(std::optional<headless::Depth> option, const ImageInfo& map,
                                   const PlateHeader& plate);
 
