@@ -168,6 +168,22 @@ TEST_F(FarmSequence, SkipExistingKeepsCompleteFramesAndRedoesTheRest) {
   EXPECT_EQ(again.out.rfind("0 frames written, 5 skipped, 0 failed in ", 0), 0u) << again.out;
 }
 
+TEST_F(FarmSequence, SkipExistingRendersAgainAFrameDamagedInItsMiddle) {
+  // One row a chunk (zips), so that garbage over the middle of frame 2's pixel data breaks a middle
+  // row while its header and its last row still read.
+  ASSERT_EQ(Render("1-2", {"--compression", "zips"}).exit_code, 0);
+  {
+    std::fstream file(Out(2), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(std::filesystem::file_size(Out(2)) / 2));
+    file << std::string(64, '\xA5');
+  }
+
+  const ToolResult run = Render("1-2", {"--skip-existing", "--compression", "zips"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("1 frame written, 1 skipped, 0 failed in ", 0), 0u) << run.out;
+  EXPECT_TRUE(SameSamples(ReadFile(Out(2)), Expected(2)));
+}
+
 TEST_F(FarmSequence, AFrameThatFailsIsReportedAndTheRestRender) {
   std::ofstream(Path("in.0002.exr"), std::ios::trunc) << "not an image";
   const ToolResult run = Render("1-3");

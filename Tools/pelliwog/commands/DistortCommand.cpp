@@ -67,7 +67,7 @@ const char kDistortHelp[] =
     "                     that is MAP or IN (or one of their frames), even through a link, is\n"
     "                     always refused\n"
     "  --skip-existing    keep and skip output frames that exist complete (they open at the\n"
-    "                     map's size and their last row reads), so that a re-queued range\n"
+    "                     map's size and every row decodes), so that a re-queued range\n"
     "                     resumes where it stopped; incomplete ones are rendered again, and a\n"
     "                     frame another run finishes first is kept\n"
     "  --task I/N         render share I (from 0) of N of the frames --frames selects, for\n"

@@ -258,6 +258,32 @@ ImageInfo ReadMapInfo(const std::string& path) {
   return InfoOf(*in);
 }
 
+namespace {
+
+// Whether every pixel of the file decodes: a frame damaged in its middle is not complete, even
+// when its last row reads. Read a band of rows (or of tiles) at a time, as 8-bit samples, so that
+// a large frame costs little memory.
+bool DecodesWhole(OIIO::ImageInput& in) {
+  const OIIO::ImageSpec& spec = in.spec();
+  const int band = spec.tile_height > 0 ? spec.tile_height : 64;
+  std::vector<unsigned char> samples(static_cast<std::size_t>(spec.width) *
+                                     static_cast<std::size_t>(band) *
+                                     static_cast<std::size_t>(spec.nchannels));
+  for (int y = spec.y; y < spec.y + spec.height; y += band) {
+    const int end = std::min(y + band, spec.y + spec.height);
+    const bool read =
+        spec.tile_width > 0
+            ? in.read_tiles(0, 0, spec.x, spec.x + spec.width, y, end, spec.z, spec.z + 1, 0,
+                            spec.nchannels, OIIO::TypeDesc::UINT8, samples.data())
+            : in.read_scanlines(0, 0, y, end, spec.z, 0, spec.nchannels, OIIO::TypeDesc::UINT8,
+                                samples.data());
+    if (!read) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool IsCompleteImage(const std::string& path, int width, int height) {
   const QuietStderr quiet;  // declared first: it outlives the decoder
   std::error_code ignored;
@@ -271,10 +297,7 @@ bool IsCompleteImage(const std::string& path, int width, int height) {
   }
   const OIIO::ImageSpec& spec = in->spec();
   if (spec.deep || spec.width != width || spec.height != height) return false;
-  std::vector<float> row(static_cast<std::size_t>(spec.width) * spec.nchannels);
-  if (in->read_scanline(spec.y + spec.height - 1, 0, OIIO::TypeDesc::FLOAT, row.data())) {
-    return true;
-  }
+  if (DecodesWhole(*in)) return true;
   in->geterror();
   return false;
 }

@@ -55,8 +55,9 @@ ImageInfo ReadImageInfo(const std::string& path);
 // A map's header: also throws when it has more than one part or lacks red or green.
 ImageInfo ReadMapInfo(const std::string& path);
 
-// True when the file opens as an image of this size and its last row reads: a frame an earlier
-// run finished, not one cut short by another writer or a full disk.
+// True when the file opens as an image of this size and every row of it decodes: a frame an
+// earlier run finished, not one cut short by another writer or a full disk, nor damaged in its
+// middle.
 bool IsCompleteImage(const std::string& path, int width, int height);
 
 // The file's pixels in a world of `depth` (a map: of one part, with red and green), in memory from
