@@ -2,8 +2,9 @@
 # libc++abi, with compiler-rt on macOS (where libSystem unwinds) and LLVM's libunwind on Linux.
 # Zig builds them for the target the first time a build folder is configured (a few minutes;
 # Zig keeps them in its cache for later builds) and they are copied into PELLIWOG_ZIG_RUNTIME in
-# the build folder, where the link rules find them: one build of the runtime per target, with the frame flags of the code
-# it is linked with, whether it goes into a module or a program.
+# the build folder, where the link rules find them: one build of the runtime per target, with the
+# frame and processor flags of the code it is linked with (PELLIWOG_ZIG_RUNTIME_FLAGS), whether it
+# goes into a module or a program.
 list(LENGTH PELLIWOG_MACOS_SLICES _pelliwog_slice_count)
 if(_pelliwog_slice_count GREATER 1)
   return()  # a universal macOS build links nothing itself
@@ -16,7 +17,7 @@ else()
 endif()
 # Linking a C++ library makes Zig build the runtime; its link line names the archives.
 set(_pelliwog_probe_command
-    "${PELLIWOG_ZIG}" build-lib -dynamic -lc++ -O ReleaseFast ${PELLIWOG_ZIG_FRAME_FLAGS}
+    "${PELLIWOG_ZIG}" build-lib -dynamic -lc++ -O ReleaseFast ${PELLIWOG_ZIG_RUNTIME_FLAGS}
     -target ${PELLIWOG_ZIG_TARGET} probe.cpp --verbose-link)
 
 set(_pelliwog_runtime_current TRUE)

@@ -15,7 +15,10 @@ if(PELLIWOG_ZIG_LINUX_PROCESSOR STREQUAL "x86_64")
   set(PELLIWOG_ZIG_TARGET x86_64-linux-gnu.2.36)
 elseif(PELLIWOG_ZIG_LINUX_PROCESSOR STREQUAL "aarch64")
   set(PELLIWOG_ZIG_TARGET aarch64-linux-gnu.2.36)
-  # char is signed on Apple's arm64, unsigned on Linux's.
+  # The processor Zig compiles the bundle's arm64 slice for (generic arm64 would call helpers in
+  # Zig's compiler-rt for atomics where the M1 has instructions); char is signed on Apple's arm64,
+  # unsigned on Linux's.
+  set(PELLIWOG_ZIG_CPU apple_m1)
   set(PELLIWOG_ZIG_TARGET_FLAGS -fsigned-char)
   # Programs run under QEMU's user-mode emulation, with the arm64 sysroot's loader and libraries
   # (Debian's cross packages).

@@ -16,10 +16,18 @@ set(CMAKE_CXX_COMPILER "${PELLIWOG_ZIG}" c++ -target ${PELLIWOG_ZIG_TARGET})
 # Apple's compilers keep frame pointers, and Apple's arm64 ABI expects them; Zig omits them in
 # optimised builds. With them every function's unwinding fits the compact unwind table (arm64 has
 # no compact form for a function that saves registers without a frame), so an exception never
-# depends on DWARF frames. The C++ runtime is built with them too (zig-cxx-runtime.cmake). A
-# toolchain adds its target's own flags in PELLIWOG_ZIG_TARGET_FLAGS.
+# depends on DWARF frames. The C++ runtime is built with them too (zig-cxx-runtime.cmake), and
+# for the processor model a toolchain may name in PELLIWOG_ZIG_CPU (Zig's name; by default the
+# target's own). A toolchain adds its target's other flags in PELLIWOG_ZIG_TARGET_FLAGS.
 set(PELLIWOG_ZIG_FRAME_FLAGS -fno-omit-frame-pointer)
-string(JOIN " " _pelliwog_zig_flags ${PELLIWOG_ZIG_FRAME_FLAGS} ${PELLIWOG_ZIG_TARGET_FLAGS})
+set(PELLIWOG_ZIG_RUNTIME_FLAGS ${PELLIWOG_ZIG_FRAME_FLAGS})
+set(_pelliwog_zig_cpu_flags)
+if(PELLIWOG_ZIG_CPU)
+  set(_pelliwog_zig_cpu_flags -mcpu=${PELLIWOG_ZIG_CPU})
+  list(APPEND PELLIWOG_ZIG_RUNTIME_FLAGS -mcpu ${PELLIWOG_ZIG_CPU})
+endif()
+string(JOIN " " _pelliwog_zig_flags ${PELLIWOG_ZIG_FRAME_FLAGS} ${_pelliwog_zig_cpu_flags}
+       ${PELLIWOG_ZIG_TARGET_FLAGS})
 set(CMAKE_C_FLAGS_INIT "${_pelliwog_zig_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${_pelliwog_zig_flags}")
 
