@@ -14,11 +14,13 @@ set(CMAKE_C_COMPILER "${PELLIWOG_ZIG}" cc -target ${PELLIWOG_ZIG_TARGET})
 set(CMAKE_CXX_COMPILER "${PELLIWOG_ZIG}" c++ -target ${PELLIWOG_ZIG_TARGET})
 
 # Apple's compilers keep frame pointers, and Apple's arm64 ABI expects them; Zig omits them in
-# optimised builds. With them every function's unwinding fits the compact unwind table (arm64 has
-# no compact form for a function that saves registers without a frame), so an exception never
-# depends on DWARF frames. The C++ runtime is built with them too (zig-cxx-runtime.cmake), and
-# for the processor model a toolchain may name in PELLIWOG_ZIG_CPU (Zig's name; by default the
-# target's own). A toolchain adds its target's other flags in PELLIWOG_ZIG_TARGET_FLAGS.
+# optimised builds. With them almost every function's unwinding fits the compact unwind table
+# (arm64 has no compact form for a function that saves registers without a frame), the module's
+# own code all of it, so its exceptions depend on no DWARF frames; the linker keeps those of the
+# few runtime functions that still need them. The C++ runtime is built with them too
+# (zig-cxx-runtime.cmake), and for the processor model a toolchain may name in PELLIWOG_ZIG_CPU
+# (Zig's name; by default the target's own). A toolchain adds its target's other flags in
+# PELLIWOG_ZIG_TARGET_FLAGS.
 set(PELLIWOG_ZIG_FRAME_FLAGS -fno-omit-frame-pointer)
 set(PELLIWOG_ZIG_RUNTIME_FLAGS ${PELLIWOG_ZIG_FRAME_FLAGS})
 set(_pelliwog_zig_cpu_flags)
