@@ -7,7 +7,7 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev googletest libbenc
           fonts-dejavu-core fontconfig
           g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
           g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
-          lld llvm python3 zip
+          lld lld-16 llvm python3 zip
           slurm-wlm munge iproute2)
 # npm fetches the macOS cross build's compiler; the machines come with Node.js and npm.
 command -v npm >/dev/null || packages+=(npm)

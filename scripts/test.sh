@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the release build, the sanitizer builds, a build with the
 # host interface's macOS type spellings, the fuzz smoke run, the Windows module cross-built and
-# tested under Wine, the Linux arm64 build tested under QEMU, the macOS bundle cross-built and read
-# back, then the release archives packed from the two tested modules and read back.
+# tested under Wine, the Linux arm64 build tested under QEMU, the module and its tests built by the
+# macOS bundle's compiler for Linux and run, the macOS bundle cross-built and read back, then the
+# release archives packed from the two tested modules and read back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -47,6 +48,11 @@ bash tests/windows/run.sh "$PWD/build/windows"
 
 echo "== Linux arm64 under QEMU"
 bash tests/arm64/run.sh "$PWD/build/arm64"
+
+echo "== the macOS bundle's compiler and C++ runtime on Linux x86-64 and, under QEMU, arm64"
+# Its pixels are held to those of the GCC module that the arm64 run built for its comparison.
+PELLIWOG_GCC_PIXEL_WRITER="$PWD/build/arm64/linux-x86-64/bin/write_linux_pixels" \
+    bash tests/mac-compiler/run.sh "$PWD/build/mac-compiler"
 
 echo "== macOS bundle"
 bash tests/macos/run.sh "$PWD/build/macos"

@@ -3,9 +3,10 @@
 
     check_bundle.py slice FILE ARCH         one slice, as built alone: a bundle for ARCH that
                                             exports the two entry points only, links libSystem
-                                            only, runs on macOS 11, and (arm64) is signed and
-                                            has no fused multiply-add instruction; its symbol
-                                            table holds no local symbols and no debug map
+                                            only, runs on macOS 11, can unwind an exception to
+                                            _EffectMain, and (arm64) is signed and has no fused
+                                            multiply-add instruction; its symbol table holds no
+                                            local symbols and no debug map
     check_bundle.py universal FILE ARCH SLICE_FILE...
                                             the bundle's executable: exactly the slices given
                                             (each a file checked alone), joined unchanged
@@ -23,7 +24,11 @@ import subprocess
 import sys
 import tempfile
 
+import unwind_info
+
 EXPORTS = ["_EffectMain", "_PluginDataEntryFunction2"]
+# The entry point that catches every exception the module throws and returns it as an error code.
+CATCHING = ["_EffectMain"]
 SYSTEM_LIBRARY = "/usr/lib/libSystem.B.dylib"
 MINIMUM_MACOS = (11, 0)
 CPU_TYPES = {"x86_64": "X86_64", "arm64": "ARM64"}
@@ -121,8 +126,16 @@ def check_slice(path, arch):
           "%s: file type %s, not a bundle (MH_BUNDLE)" % (path, header.get("filetype")))
 
     trie = run(tool("llvm-objdump"), "--macho", "--exports-trie", path).splitlines()
-    exported = sorted(line.split()[1] for line in trie if line.startswith("0x"))
+    addresses = {line.split()[1]: int(line.split()[0], 16) for line in trie
+                 if line.startswith("0x")}
+    exported = sorted(addresses)
     check(exported == EXPORTS, "%s: exports %s, not exactly %s" % (path, exported, EXPORTS))
+
+    with open(path, "rb") as file:
+        data = file.read()
+    catching = {name: addresses[name] for name in CATCHING if name in addresses}
+    for problem in unwind_info.problems(data, arch, catching):
+        check(False, "%s: %s" % (path, problem))
 
     libraries = [c["name"].split(" (offset")[0] for c in commands if c["cmd"] in LIBRARY_COMMANDS]
     check(libraries == [SYSTEM_LIBRARY],
@@ -144,8 +157,6 @@ def check_slice(path, arch):
     signatures = [c for c in commands if c["cmd"] == "LC_CODE_SIGNATURE"]
     if arch == "arm64" and check(len(signatures) == 1,
                                  "%s: no code signature (LC_CODE_SIGNATURE)" % path):
-        with open(path, "rb") as file:
-            data = file.read()
         problem = code_directory_valid(data, int(signatures[0]["dataoff"]),
                                        int(signatures[0]["datasize"]))
         check(problem is None, "%s: %s" % (path, problem))

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds the macOS plug-in (a universal Pelliwog.plugin, toolchains/macos-universal.cmake),
-# then reads it back on this machine: each slice as built alone and the universal file joined
-# from them, the bundle's folder, Info.plist and PkgInfo, and its description against the Windows
-# module's (tests/macos/CMakeLists.txt).
+# then reads it back on this machine: each slice as built alone (its unwind data included) and the
+# universal file joined from them, the bundle's folder, Info.plist and PkgInfo, and its
+# description against the Windows module's (tests/macos/CMakeLists.txt).
 #
-# Installs nothing: scripts/setup.sh installs Zig 0.11 (npm) and Debian's lld, llvm and
+# Installs nothing: scripts/setup.sh installs Zig 0.11 (npm) and Debian's lld-16, llvm and
 # googletest.
 # Usage: tests/macos/run.sh [build folder]   (default: build/macos in the repository)
 # The bundle is built in <build folder>/bundle, the checks in <build folder>/checks. With

@@ -76,7 +76,7 @@ const std::pair<size_t, size_t> kPremultiply{offsetof(RenderInfo, premultiply), 
 class PreRenderTest : public FrameTest {
  protected:
   PreRenderTest() : map_(16, 8, Depth::k8), input_(24, 12, Depth::k8) {}
-  FrameSetup Setup(A_long mode) {
+  FrameSetup FrameInMode(A_long mode) {
     FrameSetup setup;
     setup.params = headless::FrameParams{mode, 3, 2, 0x301};
     setup.map = &map_;
@@ -91,7 +91,7 @@ class PreRenderTest : public FrameTest {
 
 TEST_F(PreRenderTest, DistortSnapshotsTheParametersAndRequestsMapThenWholeInput) {
   World input(1920, 1080, Depth::k8);
-  FrameSetup setup = Setup(kModeDistort);
+  FrameSetup setup = FrameInMode(kModeDistort);
   setup.input = &input;
   const FrameTrace trace = host().RunFrame(setup);
 
@@ -139,7 +139,7 @@ class PreRenderNoInputTest : public PreRenderTest,
                              public ::testing::WithParamInterface<NoInputCase> {};
 
 TEST_P(PreRenderNoInputTest, StillRequestsTheInputWithTheHostsRectangle) {
-  FrameSetup setup = Setup(kModeDistort);
+  FrameSetup setup = FrameInMode(kModeDistort);
   if (GetParam().layer_chosen) {
     setup.input_has_pixels = false;
   } else {
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PreRenderNoInputTest,
 
 TEST_F(PreRenderTest, CreateBlankSnapshotsOnlyTheModeAndRequestsOnlyTheMap) {
   host().ResetCounts();
-  const FrameTrace trace = host().RunFrame(Setup(kModeCreateBlank));
+  const FrameTrace trace = host().RunFrame(FrameInMode(kModeCreateBlank));
 
   EXPECT_EQ(trace.pre_render_err, PF_Err_NONE);
   ASSERT_EQ(trace.layer_checkouts.size(), 1u);
@@ -191,7 +191,7 @@ class PreRenderExtentTest : public PreRenderTest,
 // The maximum rectangle gets the same case scaled by two, so that a mix-up of the two shows.
 TEST_P(PreRenderExtentTest, MergesTheMapsExtentIntoTheOutputs) {
   const RectCase& c = std::get<1>(GetParam());
-  FrameSetup setup = Setup(std::get<0>(GetParam()));
+  FrameSetup setup = FrameInMode(std::get<0>(GetParam()));
   setup.result_rect_on_entry = c.on_entry;
   setup.max_result_rect_on_entry = Doubled(c.on_entry);
   setup.override_map_result = true;
@@ -238,7 +238,7 @@ class PreRenderFaultTest : public PreRenderTest,
 // shows as (0, 0, 0, 0) and one of the map's reported result as (0, 0, 16, 8).
 TEST_P(PreRenderFaultTest, StopsTheChainAtTheFailingCall) {
   const PreRenderFaultCase& c = GetParam();
-  FrameSetup setup = Setup(c.mode);
+  FrameSetup setup = FrameInMode(c.mode);
   setup.result_rect_on_entry = PF_LRect{5, 5, 5, 9};
   setup.override_map_result = true;
   setup.map_result_rect = PF_LRect{0, 0, 16, 8};

@@ -6,12 +6,14 @@
 // The Windows build is held to every bit. A build for another processor (arm64) defines
 // PELLIWOG_NEW_NAN_BITS_DIFFER: a NaN that an operation makes anew is negative on x86-64 and
 // positive on arm64, so there a float channel that is NaN in both counts as the same, and every
-// other channel must be the same bits.
+// other channel must be the same bits. So does a build by another compiler while the kernels
+// leave it free to choose which of two NaN operands comes out.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iostream>
 #include <string>
 
 #include "PixelScenes.h"
@@ -60,15 +62,25 @@ TEST_P(SameAsLinux, Pixels) {
       test_files::ReadBytes(PELLIWOG_LINUX_PIXELS_DIR "/" + scene.name + ".pixels");
   ASSERT_EQ(built.size(), linux_pixels.size());
   const std::size_t pixel_size = headless::PixelSize(scene.depth);
+  const std::size_t channel_size = pixel_size / 4;
+  const bool float_channels = scene.depth == headless::Depth::k32;
 
-  for (std::size_t i = 0; i < built.size(); ++i) {
-    if (kNanBitsDiffer && scene.depth == headless::Depth::k32) {
-      const std::size_t float_start = i - i % sizeof(float);
-      if (IsNanChannel(built, float_start) && IsNanChannel(linux_pixels, float_start)) continue;
+  // Every channel that differs is counted, so that a failure shows how far it goes.
+  std::size_t differing = 0, other_nans = 0, first = 0;
+  for (std::size_t c = 0; c < built.size(); c += channel_size) {
+    if (std::memcmp(built.data() + c, linux_pixels.data() + c, channel_size) == 0) continue;
+    if (float_channels && IsNanChannel(built, c) && IsNanChannel(linux_pixels, c)) {
+      ++other_nans;
+      if (kNanBitsDiffer) continue;
     }
-    ASSERT_EQ(int{built[i]}, int{linux_pixels[i]})
-        << "first difference at " << Where(i, pixel_size);
+    if (differing++ == 0) first = c;
   }
+  if (other_nans > 0) {
+    std::cout << scene.name << ": " << other_nans
+              << " channels are NaN in both with other sign or payload bits\n";
+  }
+  EXPECT_EQ(differing, 0u) << differing << " of " << built.size() / channel_size
+                           << " channels differ, the first at " << Where(first, pixel_size);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, SameAsLinux, ::testing::ValuesIn(pixel_scenes::AllScenes()),

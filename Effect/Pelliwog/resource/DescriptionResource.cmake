@@ -90,12 +90,17 @@ function(pelliwog_add_description_resource target)
     set_target_properties(${target} PROPERTIES BUNDLE TRUE BUNDLE_EXTENSION plugin)
     target_link_options(${target} PRIVATE "LINKER:-exported_symbols_list,${exported}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${exported})
-    # Replaces the Info.plist that CMake writes for every bundle with ours.
+    # Replaces the Info.plist that CMake writes for every bundle with ours. CMake writes its own
+    # again whenever it regenerates the build, without relinking the module, so the copy runs on
+    # every build rather than after a link.
     set(contents $<TARGET_BUNDLE_CONTENT_DIR:${target}>)
-    add_custom_command(TARGET ${target} POST_BUILD
+    add_custom_target(${target}_bundle_files ALL
       COMMAND ${CMAKE_COMMAND} -E make_directory ${contents}/Resources
       COMMAND ${CMAKE_COMMAND} -E copy ${dir}/Info.plist ${dir}/PkgInfo ${contents}/
       COMMAND ${CMAKE_COMMAND} -E copy ${dir}/${name}.rsrc ${contents}/Resources/
+      DEPENDS ${outputs}
+      COMMENT "Placing the description files in the ${name} bundle"
       VERBATIM)
+    add_dependencies(${target}_bundle_files ${target} ${target}_description)
   endif()
 endfunction()
