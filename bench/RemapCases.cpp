@@ -73,10 +73,14 @@ void RunOpenCv(benchmark::State& state, const RemapCase& remap_case, int threads
   CountPixels(state, remap_case.size);
 }
 
+// One thread runs on the calling thread (the host's pool and OpenCV alike): its processor time,
+// which other work on a shared machine disturbs far less than the wall clock. Several threads:
+// wall-clock time, the time the frame takes rather than one thread's.
 template <typename Body>
-void Register(const std::string& name, Body body) {
-  // Wall-clock time: the threaded cases must count the time the frame takes, not one thread's.
-  benchmark::RegisterBenchmark(name.c_str(), body)->Unit(benchmark::kMillisecond)->UseRealTime();
+void Register(const std::string& name, int threads, Body body) {
+  benchmark::internal::Benchmark* b =
+      benchmark::RegisterBenchmark(name.c_str(), body)->Unit(benchmark::kMillisecond);
+  if (threads > 1) b->UseRealTime();
 }
 
 }  // namespace
@@ -118,16 +122,16 @@ std::string CaseName(Engine engine, const RemapCase& remap_case, int threads) {
 void RegisterCases(ModuleRemap& module) {
   for (const RemapCase& remap_case : AllCases()) {
     for (const int threads : kThreadCounts) {
-      Register(CaseName(Engine::kPelliwog, remap_case, threads),
+      Register(CaseName(Engine::kPelliwog, remap_case, threads), threads,
                [&module, remap_case, threads](benchmark::State& state) {
                  RunModule(state, module, remap_case, threads);
                });
-      Register(CaseName(Engine::kOpenCv, remap_case, threads),
+      Register(CaseName(Engine::kOpenCv, remap_case, threads), threads,
                [remap_case, threads](benchmark::State& state) {
                  RunOpenCv(state, remap_case, threads);
                });
     }
-    Register(CaseName(Engine::kPlainLoop, remap_case, 1),
+    Register(CaseName(Engine::kPlainLoop, remap_case, 1), 1,
              [&module, remap_case](benchmark::State& state) {
                RunPlainLoop(state, module, remap_case);
              });

@@ -28,23 +28,18 @@ __attribute__((target("avx2"))) inline __m256 WidenPair(PackedPair pair, PF_Pixe
   return _mm256_cvtepi32_ps(_mm256_cvtepu16_epi32(pair.v));
 }
 
-// Lane `first` of `lanes` in the low half, lane `second` in the high half.
-__attribute__((target("avx2"))) inline __m256 Halves(__m256 lanes, int first, int second) {
-  return _mm256_permutevar8x32_ps(
-      lanes, _mm256_setr_epi32(first, first, first, first, second, second, second, second));
-}
-
 // PortableSum's weights and sum, two taps to a register: (P00 | P10) × (w00 | w10) and
-// (P01 | P11) × (w01 | w11), then the four products added in PortableSum's order.
+// (P01 | P11) × (w01 | w11), then the four products added in PortableSum's order. The weights are
+// a × (b | fu) and fv × (b | fu): the same products, no operand being NaN.
 template <typename Pixel>
 struct Avx2Sum {
-  __attribute__((target("avx2"))) static Float4 Of(const TapRows& rows, Float4 fraction) {
-    // b, a (1 − fu, 1 − fv) in lanes 0 and 1, fu, fv in lanes 4 and 5.
-    const __m128 complements = _mm_sub_ps(_mm_set1_ps(1.0f), fraction.v);
-    const __m256 both = _mm256_insertf128_ps(_mm256_castps128_ps256(complements), fraction.v, 1);
-    const __m256 w00_w10 = _mm256_mul_ps(Halves(both, 1, 1), Halves(both, 0, 4));  // a × b, a × fu
-    const __m256 w01_w11 =
-        _mm256_mul_ps(Halves(both, 0, 5), Halves(both, 5, 4));  // b × fv, fv × fu
+  __attribute__((target("avx2"))) static Float4 Of(const TapRows& rows, float fu, float fv) {
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 fu8 = _mm256_set1_ps(fu);
+    const __m256 fv8 = _mm256_set1_ps(fv);
+    const __m256 b_fu = _mm256_blend_ps(_mm256_sub_ps(one, fu8), fu8, 0xF0);
+    const __m256 w00_w10 = _mm256_mul_ps(_mm256_sub_ps(one, fv8), b_fu);
+    const __m256 w01_w11 = _mm256_mul_ps(fv8, b_fu);
     const __m256 row0 = _mm256_mul_ps(WidenPair(rows.r0, Pixel{}), w00_w10);
     const __m256 row1 = _mm256_mul_ps(WidenPair(rows.r1, Pixel{}), w01_w11);
     const __m128 first_two =
@@ -54,6 +49,25 @@ struct Avx2Sum {
   }
 };
 #endif
+
+// 16 bits: the split worked out as FilterImage16 works it out.
+template <bool kHalfPixel>
+[[gnu::always_inline]] inline PositionSplit SplitOf(const PF_Pixel16& map,
+                                                    const PreparedDistortion& p) {
+  return SplitOf(SplitBounded(SourcePosition(Depth16::RedGreen(map), Float4::Load(p.scale),
+                                             kHalfPixel ? kOffsetHalfPixel : 0)));
+}
+
+// 8 bits: looked up, the record holding the split of every code (for the offset it was prepared
+// with).
+template <bool kHalfPixel>
+[[gnu::always_inline]] inline PositionSplit SplitOf(const PF_Pixel& map,
+                                                    const PreparedDistortion& p) {
+  const PreparedDistortion::CodeSplit& column = p.column_splits[map.red];
+  const PreparedDistortion::CodeSplit& row = p.row_splits[map.green];
+  return {static_cast<std::uint32_t>(column.whole), static_cast<std::uint32_t>(row.whole),
+          column.fraction, row.fraction};
+}
 
 template <typename Depth, bool kHalfPixel, bool kPremultiply, typename Sum>
 [[gnu::always_inline]] inline PF_Err DistortPrepared(void* refcon, A_long x, A_long y,
@@ -71,8 +85,7 @@ template <typename Depth, bool kHalfPixel, bool kPremultiply, typename Sum>
       p.map_data + static_cast<std::ptrdiff_t>(y) * p.map_rowbytes +
       static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(sizeof(Pixel)));
   const InputRows rows{p.source_row_0, p.rowbytes, p.width, p.height};
-  BilinearPixel<Depth, kPremultiply, Sum>(map, rows, Float4::Load(p.scale),
-                                          kHalfPixel ? kOffsetHalfPixel : 0, out);
+  BilinearFromSplit<Depth, kPremultiply, Sum>(map, rows, SplitOf<kHalfPixel>(map, p), out);
   return PF_Err_NONE;
 }
 

@@ -119,17 +119,32 @@ template <typename Pixel>
   return {Pair::Twice(r0 + column), Pair::Twice(r1 + column)};
 }
 
+// The split of a source position: floor(u) and floor(v), taken unsigned (see ReadTaps), and the
+// fractions fu = u − floor(u), fv = v − floor(v).
+struct PositionSplit {
+  std::uint32_t floor_u;
+  std::uint32_t floor_v;
+  float fu;
+  float fv;
+};
+
+inline PositionSplit SplitOf(const BoundedSplit& split) {
+  const std::uint64_t floors = LowTwoLanes(split.whole);
+  return {static_cast<std::uint32_t>(floors), static_cast<std::uint32_t>(floors >> 32),
+          split.fraction.Lane<0>(), split.fraction.Lane<1>()};
+}
+
 // The weighted sum of the four taps on the vector lanes every processor has, each weight in every
 // lane: w00 = a × b, w10 = a × fu, w01 = b × fv, w11 = fv × fu, with a = 1 − fv and b = 1 − fu.
 // Row r0's two taps first, then the P01 term, then the P11 term.
 template <typename Pixel>
 struct PortableSum {
-  static Float4 Of(const TapRows& rows, Float4 fraction) {
-    const Float4 fu = BroadcastLane<0>(fraction);
-    const Float4 fv = BroadcastLane<1>(fraction);
-    const Float4 complements = Float4::Broadcast(1.0f) - fraction;
-    const Float4 b = BroadcastLane<0>(complements);
-    const Float4 a = BroadcastLane<1>(complements);
+  static Float4 Of(const TapRows& rows, float fu_value, float fv_value) {
+    const Float4 one = Float4::Broadcast(1.0f);
+    const Float4 fu = Float4::Broadcast(fu_value);
+    const Float4 fv = Float4::Broadcast(fv_value);
+    const Float4 b = one - fu;
+    const Float4 a = one - fv;
     const LanesOfTwo p0 = PixelPair<Pixel>::Lanes(rows.r0);  // P00, P10
     const LanesOfTwo p1 = PixelPair<Pixel>::Lanes(rows.r1);  // P01, P11
     return ((p0.first * (a * b) + p0.second * (a * fu)) + p1.first * (b * fv)) +
@@ -137,20 +152,17 @@ struct PortableSum {
   }
 };
 
-// The output pixel of one map pixel: u = R × scale_u, v = G × scale_v (lanes 0 and 1 of `scale`),
-// less the half-pixel offset, then the four taps, their weighted sum and the store. `Sum` gives
-// the weighted sum on the instruction set at hand. The premultiply choice is a template argument,
-// made once before the arithmetic, so that the path without it keeps nothing of the map pixel to
-// the end.
+// The output pixel from the source position's split: the four taps, their weighted sum and the
+// store. `Sum` gives the weighted sum on the instruction set at hand. The premultiply choice is a
+// template argument, made once before the arithmetic, so that the path without it keeps nothing of
+// the map pixel to the end.
 template <typename Depth, bool kPremultiply, typename Sum>
-[[gnu::always_inline]] inline void BilinearPixel(const typename Depth::Pixel& map,
-                                                 const InputRows& input, Float4 scale,
-                                                 A_long offset, typename Depth::Pixel* out) {
-  const BoundedSplit split = SplitBounded(SourcePosition(Depth::RedGreen(map), scale, offset));
-  const std::uint64_t floors = LowTwoLanes(split.whole);
-  const TapRows rows = ReadTaps<typename Depth::Pixel>(input, static_cast<std::uint32_t>(floors),
-                                                       static_cast<std::uint32_t>(floors >> 32));
-  const Float4 sum = Sum::Of(rows, split.fraction);
+[[gnu::always_inline]] inline void BilinearFromSplit(const typename Depth::Pixel& map,
+                                                     const InputRows& input,
+                                                     const PositionSplit& split,
+                                                     typename Depth::Pixel* out) {
+  const TapRows rows = ReadTaps<typename Depth::Pixel>(input, split.floor_u, split.floor_v);
+  const Float4 sum = Sum::Of(rows, split.fu, split.fv);
 
   // Every sum is finite and below 65535 × (65535 × 2^-15) < 2^17, whatever the 16-bit input and
   // premultiply factor, so truncating it to int32 is always defined. At 8 bits it lies in
@@ -163,6 +175,16 @@ template <typename Depth, bool kPremultiply, typename Sum>
   } else {
     StoreTruncated(sum, out);
   }
+}
+
+// The output pixel of one map pixel: u = R × scale_u, v = G × scale_v (lanes 0 and 1 of `scale`),
+// less the half-pixel offset, split into floors and fractions, then BilinearFromSplit.
+template <typename Depth, bool kPremultiply, typename Sum>
+[[gnu::always_inline]] inline void BilinearPixel(const typename Depth::Pixel& map,
+                                                 const InputRows& input, Float4 scale,
+                                                 A_long offset, typename Depth::Pixel* out) {
+  const BoundedSplit split = SplitBounded(SourcePosition(Depth::RedGreen(map), scale, offset));
+  BilinearFromSplit<Depth, kPremultiply, Sum>(map, input, SplitOf(split), out);
 }
 
 }  // namespace pelliwog::kernels

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "IntegerBilinear.h"
 #include "PreparedFunctions.h"
 #include "Sampling.h"
 
@@ -98,6 +99,15 @@ PixelCall<PF_Pixel16> PrepareFilterImage16(RenderInfo* info, PreparedDistortion*
 PixelCall<PF_Pixel> PrepareFilterImage8(RenderInfo* info, PreparedDistortion* prepared,
                                         InstructionSet set) {
   if (info == nullptr || !PrepareWorlds<PF_Pixel>(*info, prepared)) return {FilterImage8, info};
+  // FilterImage8's own steps, red and green side by side as at a pixel.
+  const Float4 scale = Float4::Load(prepared->scale);
+  for (int code = 0; code < 256; ++code) {
+    const float quotient = kQuotientsBy255[static_cast<std::size_t>(code)];
+    const BoundedSplit split = SplitBounded(
+        SourcePosition(Float4::Lanes(quotient, quotient, 0.0f, 0.0f), scale, info->offset));
+    prepared->column_splits[code] = {split.whole.Lane<0>(), split.fraction.Lane<0>()};
+    prepared->row_splits[code] = {split.whole.Lane<1>(), split.fraction.Lane<1>()};
+  }
   return {
       Prepared8Function(RunnableSet(set), info->offset == kOffsetHalfPixel, info->premultiply != 0),
       prepared};

@@ -49,6 +49,16 @@ struct PreparedDistortion {
   // Nearest neighbour clamps (u + 0.5, −(v + 0.5)) to [low, high]: (0, −(H − 1)) to (W − 1, 0).
   float nearest_low[4];
   float nearest_high[4];
+
+  // At 8 bits a map's red and green take 256 values each, so the split of u and v is worked out
+  // once per value, exactly as FilterImage8 works it out at every pixel: column_splits[red] holds
+  // floor(u) and u − floor(u), row_splits[green] floor(v) and v − floor(v).
+  struct CodeSplit {
+    std::int32_t whole;
+    float fraction;
+  };
+  CodeSplit column_splits[256];
+  CodeSplit row_splits[256];
 };
 
 // A pixel function and the refcon to call it with.
