@@ -60,13 +60,9 @@ template <>
 struct FilterTraits<kFilterLanczos6> {
   static constexpr int kTaps = 6;
   static constexpr int kFirst = -2;
-  struct Weights {
-    std::array<float, 6> x;
-    std::array<float, 6> y;
-  };
+  using Weights = LanczosWeightPair;
   static Weights WeightsOf(Float4 fraction) {
-    return {lanczos_compute_weights(fraction.Lane<0>()),
-            lanczos_compute_weights(fraction.Lane<1>())};
+    return LanczosWeightsOfBothAxes(fraction.Lane<0>(), fraction.Lane<1>());
   }
   template <class Taps>
   [[gnu::always_inline]] static PixelLanes Filtered(const Taps& taps, const Weights& weights) {
