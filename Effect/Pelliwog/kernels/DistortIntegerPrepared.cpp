@@ -50,23 +50,30 @@ struct Avx2Sum {
 };
 #endif
 
-// 16 bits: the split worked out as FilterImage16 works it out.
-template <bool kHalfPixel>
-[[gnu::always_inline]] inline PositionSplit SplitOf(const PF_Pixel16& map,
-                                                    const PreparedDistortion& p) {
-  return SplitOf(SplitBounded(SourcePosition(Depth16::RedGreen(map), Float4::Load(p.scale),
-                                             kHalfPixel ? kOffsetHalfPixel : 0)));
+// 16 bits: the taps found as FilterImage16 finds them.
+template <bool kHalfPixel, typename Sum, bool kPremultiply>
+[[gnu::always_inline]] inline void PixelOf(const PF_Pixel16& map, const PreparedDistortion& p,
+                                           PF_Pixel16* out) {
+  const InputRows rows{p.source_row_0, p.rowbytes, p.width, p.height};
+  const PositionSplit split = SplitOf(SplitBounded(SourcePosition(
+      Depth16::RedGreen(map), Float4::Load(p.scale), kHalfPixel ? kOffsetHalfPixel : 0)));
+  BilinearFromSplit<Depth16, kPremultiply, Sum>(map, rows, split, out);
 }
 
-// 8 bits: looked up, the record holding the split of every code (for the offset it was prepared
-// with).
-template <bool kHalfPixel>
-[[gnu::always_inline]] inline PositionSplit SplitOf(const PF_Pixel& map,
-                                                    const PreparedDistortion& p) {
-  const PreparedDistortion::CodeSplit& column = p.column_splits[map.red];
-  const PreparedDistortion::CodeSplit& row = p.row_splits[map.green];
-  return {static_cast<std::uint32_t>(column.whole), static_cast<std::uint32_t>(row.whole),
-          column.fraction, row.fraction};
+// 8 bits: the taps where the record found them for the map's red and green (with the offset it
+// was prepared for).
+template <bool kHalfPixel, typename Sum, bool kPremultiply>
+[[gnu::always_inline]] inline void PixelOf(const PF_Pixel& map, const PreparedDistortion& p,
+                                           PF_Pixel* out) {
+  using Pair = PixelPair<PF_Pixel>;
+  const PreparedDistortion::ColumnsOfCode& columns = p.columns_of_red[map.red];
+  const PreparedDistortion::RowsOfCode& rows = p.rows_of_green[map.green];
+  const auto* first = reinterpret_cast<const PF_Pixel*>(rows.first + columns.first_byte);
+  const auto* second = reinterpret_cast<const PF_Pixel*>(rows.second + columns.first_byte);
+  const TapRows taps = __builtin_expect(columns.neighbours != 0, 1)
+                           ? TapRows{Pair::Neighbours(first), Pair::Neighbours(second)}
+                           : TapRows{Pair::Twice(first), Pair::Twice(second)};
+  BilinearFromTaps<Depth8, kPremultiply, Sum>(map, taps, columns.fraction, rows.fraction, out);
 }
 
 template <typename Depth, bool kHalfPixel, bool kPremultiply, typename Sum>
@@ -84,8 +91,7 @@ template <typename Depth, bool kHalfPixel, bool kPremultiply, typename Sum>
   const Pixel& map = *reinterpret_cast<const Pixel*>(
       p.map_data + static_cast<std::ptrdiff_t>(y) * p.map_rowbytes +
       static_cast<std::ptrdiff_t>(x) * static_cast<std::ptrdiff_t>(sizeof(Pixel)));
-  const InputRows rows{p.source_row_0, p.rowbytes, p.width, p.height};
-  BilinearFromSplit<Depth, kPremultiply, Sum>(map, rows, SplitOf<kHalfPixel>(map, p), out);
+  PixelOf<kHalfPixel, Sum, kPremultiply>(map, p, out);
   return PF_Err_NONE;
 }
 

@@ -152,17 +152,15 @@ struct PortableSum {
   }
 };
 
-// The output pixel from the source position's split: the four taps, their weighted sum and the
-// store. `Sum` gives the weighted sum on the instruction set at hand. The premultiply choice is a
-// template argument, made once before the arithmetic, so that the path without it keeps nothing of
-// the map pixel to the end.
+// The output pixel from its taps and fractions: their weighted sum and the store. `Sum` gives the
+// weighted sum on the instruction set at hand. The premultiply choice is a template argument, made
+// once before the arithmetic, so that the path without it keeps nothing of the map pixel to the
+// end.
 template <typename Depth, bool kPremultiply, typename Sum>
-[[gnu::always_inline]] inline void BilinearFromSplit(const typename Depth::Pixel& map,
-                                                     const InputRows& input,
-                                                     const PositionSplit& split,
-                                                     typename Depth::Pixel* out) {
-  const TapRows rows = ReadTaps<typename Depth::Pixel>(input, split.floor_u, split.floor_v);
-  const Float4 sum = Sum::Of(rows, split.fu, split.fv);
+[[gnu::always_inline]] inline void BilinearFromTaps(const typename Depth::Pixel& map,
+                                                    const TapRows& rows, float fu, float fv,
+                                                    typename Depth::Pixel* out) {
+  const Float4 sum = Sum::Of(rows, fu, fv);
 
   // Every sum is finite and below 65535 × (65535 × 2^-15) < 2^17, whatever the 16-bit input and
   // premultiply factor, so truncating it to int32 is always defined. At 8 bits it lies in
@@ -175,6 +173,16 @@ template <typename Depth, bool kPremultiply, typename Sum>
   } else {
     StoreTruncated(sum, out);
   }
+}
+
+// The output pixel from the source position's split: its taps, then BilinearFromTaps.
+template <typename Depth, bool kPremultiply, typename Sum>
+[[gnu::always_inline]] inline void BilinearFromSplit(const typename Depth::Pixel& map,
+                                                     const InputRows& input,
+                                                     const PositionSplit& split,
+                                                     typename Depth::Pixel* out) {
+  const TapRows rows = ReadTaps<typename Depth::Pixel>(input, split.floor_u, split.floor_v);
+  BilinearFromTaps<Depth, kPremultiply, Sum>(map, rows, split.fu, split.fv, out);
 }
 
 // The output pixel of one map pixel: u = R × scale_u, v = G × scale_v (lanes 0 and 1 of `scale`),

@@ -99,14 +99,25 @@ PixelCall<PF_Pixel16> PrepareFilterImage16(RenderInfo* info, PreparedDistortion*
 PixelCall<PF_Pixel> PrepareFilterImage8(RenderInfo* info, PreparedDistortion* prepared,
                                         InstructionSet set) {
   if (info == nullptr || !PrepareWorlds<PF_Pixel>(*info, prepared)) return {FilterImage8, info};
-  // FilterImage8's own steps, red and green side by side as at a pixel.
+  // FilterImage8's own steps, red and green side by side as at a pixel, then its clamps (ReadTaps):
+  // rows clamped each by itself, columns neighbours inside and one pixel twice at an edge.
   const Float4 scale = Float4::Load(prepared->scale);
+  const std::uint32_t width = prepared->width;
   for (int code = 0; code < 256; ++code) {
     const float quotient = kQuotientsBy255[static_cast<std::size_t>(code)];
-    const BoundedSplit split = SplitBounded(
-        SourcePosition(Float4::Lanes(quotient, quotient, 0.0f, 0.0f), scale, info->offset));
-    prepared->column_splits[code] = {split.whole.Lane<0>(), split.fraction.Lane<0>()};
-    prepared->row_splits[code] = {split.whole.Lane<1>(), split.fraction.Lane<1>()};
+    const PositionSplit split = SplitOf(SplitBounded(
+        SourcePosition(Float4::Lanes(quotient, quotient, 0.0f, 0.0f), scale, info->offset)));
+    const bool neighbours = split.floor_u < width - 1;
+    const std::uint32_t column =
+        neighbours ? split.floor_u : ClampedTaps(split.floor_u, width).first;
+    prepared->columns_of_red[code] = {static_cast<std::int32_t>(column * sizeof(PF_Pixel)),
+                                      neighbours ? 1 : 0, split.fu};
+    const TapPair rows = ClampedTaps(split.floor_v, prepared->height);
+    prepared->rows_of_green[code] = {reinterpret_cast<const char*>(SourceRow<PF_Pixel>(
+                                         prepared->source_row_0, rows.first, prepared->rowbytes)),
+                                     reinterpret_cast<const char*>(SourceRow<PF_Pixel>(
+                                         prepared->source_row_0, rows.second, prepared->rowbytes)),
+                                     split.fv};
   }
   return {
       Prepared8Function(RunnableSet(set), info->offset == kOffsetHalfPixel, info->premultiply != 0),

@@ -50,15 +50,22 @@ struct PreparedDistortion {
   float nearest_low[4];
   float nearest_high[4];
 
-  // At 8 bits a map's red and green take 256 values each, so the split of u and v is worked out
-  // once per value, exactly as FilterImage8 works it out at every pixel: column_splits[red] holds
-  // floor(u) and u − floor(u), row_splits[green] floor(v) and v − floor(v).
-  struct CodeSplit {
-    std::int32_t whole;
+  // At 8 bits a map's red and green take 256 values each, so where each value's taps lie is worked
+  // out once, with FilterImage8's own steps and clamps: for a red, the first tap's byte offset in
+  // its row, whether the second tap is its right neighbour (or, at an edge, the same pixel again),
+  // and fu; for a green, the addresses of the two rows and fv.
+  struct ColumnsOfCode {
+    std::int32_t first_byte;
+    std::int32_t neighbours;
     float fraction;
   };
-  CodeSplit column_splits[256];
-  CodeSplit row_splits[256];
+  struct RowsOfCode {
+    const char* first;
+    const char* second;
+    float fraction;
+  };
+  ColumnsOfCode columns_of_red[256];
+  RowsOfCode rows_of_green[256];
 };
 
 // A pixel function and the refcon to call it with.
