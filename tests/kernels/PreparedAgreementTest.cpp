@@ -331,5 +331,98 @@ INSTANTIATE_TEST_SUITE_P(Kernels, PreparedInteger,
                            return std::string(NameOf(info.param));
                          });
 
+// ---- What is prepared --------------------------------------------------------------------------
+
+// A record the prepared functions could not trust comes back unprepared: the plain function, with
+// the record itself as refcon. Nothing here reads a pixel, so the worlds' sizes are free.
+struct UnpreparedCase {
+  std::string name;
+  bool no_info;
+  bool no_map;
+  bool no_map_pixels;
+  bool no_input;
+  A_long input_width, input_height;
+  A_long filter;
+  bool integer_too;  // the 8 and 16-bit functions, which have no filter or size to refuse
+};
+
+class PreparedChoice : public testing::TestWithParam<UnpreparedCase> {};
+
+TEST_P(PreparedChoice, AnUntrustedRecordGetsThePlainFunction) {
+  const UnpreparedCase& c = GetParam();
+  unsigned char pixels[64] = {};
+  PF_EffectWorld map{};
+  map.data = c.no_map_pixels ? nullptr : reinterpret_cast<PF_PixelPtr>(pixels);
+  map.width = map.height = 1;
+  map.rowbytes = 16;
+  PF_EffectWorld input = map;
+  input.data = reinterpret_cast<PF_PixelPtr>(pixels);
+  input.width = c.input_width;
+  input.height = c.input_height;
+  RenderInfo info =
+      MakeInfo(c.no_map ? nullptr : &map, c.no_input ? nullptr : &input, c.filter, kHalfPixel, 0);
+  RenderInfo* record = c.no_info ? nullptr : &info;
+  PreparedDistortion prepared;
+  for (const InstructionSet set : pelliwog::kernels::kEveryInstructionSet) {
+    if (!pelliwog::kernels::Runs(set)) continue;
+    const auto float_call = pelliwog::kernels::PrepareFilterImage32(record, &prepared, set);
+    EXPECT_EQ(float_call.function, FilterImage32);
+    EXPECT_EQ(float_call.refcon, record);
+    if (!c.integer_too) continue;
+    const auto deep_call = pelliwog::kernels::PrepareFilterImage16(record, &prepared, set);
+    EXPECT_EQ(deep_call.function, FilterImage16);
+    EXPECT_EQ(deep_call.refcon, record);
+    const auto eight_call = pelliwog::kernels::PrepareFilterImage8(record, &prepared, set);
+    EXPECT_EQ(eight_call.function, FilterImage8);
+    EXPECT_EQ(eight_call.refcon, record);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernels, PreparedChoice,
+    testing::Values(
+        UnpreparedCase{"NoRecord", true, false, false, false, 4, 4, kBilinear, true},
+        UnpreparedCase{"NoMap", false, true, false, false, 4, 4, kBilinear, true},
+        UnpreparedCase{"MapWithoutPixels", false, false, true, false, 4, 4, kBilinear, true},
+        UnpreparedCase{"NoInput", false, false, false, true, 4, 4, kBilinear, true},
+        UnpreparedCase{"InputWithoutColumns", false, false, false, false, 0, 4, kBicubic, true},
+        UnpreparedCase{"InputWithoutRows", false, false, false, false, 4, 0, kBicubic, true},
+        UnpreparedCase{"FilterZero", false, false, false, false, 4, 4, 0, false},
+        UnpreparedCase{"FilterFive", false, false, false, false, 4, 4, 5, false},
+        UnpreparedCase{"Input2To24Across", false, false, false, false, 1 << 24, 1, kBilinear,
+                       false},
+        UnpreparedCase{"Input2To24Up", false, false, false, false, 1, 1 << 24, kBilinear, false}),
+    [](const testing::TestParamInfo<UnpreparedCase>& info) { return info.param.name; });
+
+// At 8 and 16 bits the integer steps hold at any size: an input of 2^24 pixels is prepared; and
+// the offset and premultiply settings each choose a function of their own.
+TEST(PreparedChoice, SettingsChooseTheirOwnFunctions) {
+  unsigned char pixels[64] = {};
+  PF_EffectWorld map{};
+  map.data = reinterpret_cast<PF_PixelPtr>(pixels);
+  map.width = map.height = 1;
+  map.rowbytes = 16;
+  PF_EffectWorld wide = map;
+  wide.width = 1 << 24;
+  RenderInfo info = MakeInfo(&map, &wide, kBilinear, kHalfPixel, 0);
+  PreparedDistortion prepared;
+  EXPECT_NE(pelliwog::kernels::PrepareFilterImage16(&info, &prepared).function, FilterImage16);
+  EXPECT_NE(pelliwog::kernels::PrepareFilterImage8(&info, &prepared).function, FilterImage8);
+
+  PF_EffectWorld input = map;
+  std::vector<PixelFunction<PF_PixelFloat>> seen;
+  for (const A_long filter : {kNearest, kBilinear, kBicubic, kLanczos6}) {
+    for (const A_long offset : {kHalfPixel, kNoOffset}) {
+      for (const A_u_char premultiply : {A_u_char{0}, A_u_char{2}}) {
+        RenderInfo settings = MakeInfo(&map, &input, filter, offset, premultiply);
+        const auto call = pelliwog::kernels::PrepareFilterImage32(&settings, &prepared);
+        EXPECT_EQ(call.refcon, &prepared);
+        for (const auto function : seen) EXPECT_NE(call.function, function);
+        seen.push_back(call.function);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kernel_test
