@@ -64,10 +64,22 @@ void RunPlainLoop(benchmark::State& state, ModuleRemap& module, const RemapCase&
   }
 }
 
+ChannelType ChannelTypeOf(headless::Depth depth) {
+  switch (depth) {
+    case headless::Depth::k8:
+      return ChannelType::kUint8;
+    case headless::Depth::k16:
+      return ChannelType::kUint16;
+    case headless::Depth::k32:
+      return ChannelType::kFloat;
+  }
+  return ChannelType::kFloat;
+}
+
 void RunOpenCv(benchmark::State& state, const RemapCase& remap_case, int threads) {
   RemapFrames& frames = FramesOf(remap_case.depth, remap_case.size);
   cv::setNumThreads(threads);
-  OpenCvRemap remap(frames.map, frames.input);
+  OpenCvRemap remap(*frames.map.get(), *frames.input.get(), ChannelTypeOf(remap_case.depth));
   remap.Run(remap_case.opencv_interpolation);  // untimed, like every engine's first frame
   for (auto _ : state) remap.Run(remap_case.opencv_interpolation);
   CountPixels(state, remap_case.size);

@@ -5,8 +5,10 @@
 //
 // The Windows build is held to every bit. A build for another processor (arm64) defines
 // PELLIWOG_NEW_NAN_BITS_DIFFER: a NaN that an operation makes anew is negative on x86-64 and
-// positive on arm64, so there a float channel that is NaN in both counts as the same, and every
-// other channel must be the same bits.
+// positive on arm64, so in the scenes whose map holds infinities and NaNs (whose fractions are
+// such new NaNs) a float channel that is NaN in both counts as the same. Every other channel, and
+// every channel of the other scenes, must be the same bits: NaNs that come from quiet NaN inputs
+// keep the same payload and sign on both processors.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,7 +64,7 @@ TEST_P(SameAsLinux, Pixels) {
   const std::size_t pixel_size = headless::PixelSize(scene.depth);
 
   for (std::size_t i = 0; i < built.size(); ++i) {
-    if (kNanBitsDiffer && scene.depth == headless::Depth::k32) {
+    if (kNanBitsDiffer && scene.non_finite_map) {
       const std::size_t float_start = i - i % sizeof(float);
       if (IsNanChannel(built, float_start) && IsNanChannel(linux_pixels, float_start)) continue;
     }
