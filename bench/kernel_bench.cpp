@@ -220,6 +220,7 @@ void PrintSummary(const std::vector<SummaryCase>& summary, const bench::RateReco
     const auto rate = [&](const std::string& engine) {
       return recorder.RateOf(engine + "/" + c.depth + "/" + c.filter_name);
     };
+    if (!rate("FilterImage") && !rate(PreparedEngine(best)) && !rate("opencv")) continue;
     std::cout << "| " << c.depth << " | " << c.filter_name << " | " << c.interpolation_name << " | "
               << Fixed(rate("FilterImage"), 1) << " |";
     for (const kernels::InstructionSet set : kernels::kEveryInstructionSet) {
