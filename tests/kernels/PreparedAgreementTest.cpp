@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iomanip>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -28,10 +29,16 @@ using pelliwog::kernels::InstructionSet;
 using pelliwog::kernels::PreparedDistortion;
 
 constexpr A_long kInputShapes[][2] = {{1, 1}, {1, 7}, {9, 1}, {2, 3}, {37, 23}};
+// The every-code sweeps of the integer maps reach both edges of any input by themselves.
+constexpr A_long kSweptShapes[][2] = {{1, 1}, {1, 7}, {9, 1}, {37, 23}};
 // Offset and premultiply values as a stored project may hold them: the half pixel, none, and a
 // value that counts as none; premultiply's low byte, any non-zero value on.
 constexpr A_long kOffsets[] = {1, 2, 0};
 constexpr A_u_char kPremultiplies[] = {0, 1, 0x80};
+// Under the every-code sweeps: the two offsets and premultiply off and on (which other values
+// count as on is the record's choice, held by PreparedChoice below).
+constexpr A_long kSweptOffsets[] = {1, 2};
+constexpr A_u_char kSweptPremultiplies[] = {0, 1};
 
 float FromBits(std::uint32_t bits) {
   float value;
@@ -159,9 +166,17 @@ class Comparison {
  public:
   Comparison(InstructionSet set, A_long filter) : set_(set), filter_(filter) {}
 
+  // Only these offsets and premultiply settings from now on.
+  template <std::size_t kOffsetCount, std::size_t kPremultiplyCount>
+  void Limit(const A_long (&offsets)[kOffsetCount],
+             const A_u_char (&premultiplies)[kPremultiplyCount]) {
+    offsets_.assign(offsets, offsets + kOffsetCount);
+    premultiplies_.assign(premultiplies, premultiplies + kPremultiplyCount);
+  }
+
   void Run(PF_EffectWorld* map, PF_EffectWorld* input, const std::string& what) {
-    for (const A_long offset : kOffsets) {
-      for (const A_u_char premultiply : kPremultiplies) {
+    for (const A_long offset : offsets_) {
+      for (const A_u_char premultiply : premultiplies_) {
         RenderInfo info = MakeInfo(map, input, filter_, offset, premultiply);
         PreparedDistortion prepared;
         const auto call = Prepare(&info, &prepared, set_, Pixel{});
@@ -213,6 +228,8 @@ class Comparison {
  private:
   InstructionSet set_;
   A_long filter_;
+  std::vector<A_long> offsets_{std::begin(kOffsets), std::end(kOffsets)};
+  std::vector<A_u_char> premultiplies_{std::begin(kPremultiplies), std::end(kPremultiplies)};
   long compared_ = 0;
   long disagreements_ = 0;
   std::string first_;
@@ -281,12 +298,13 @@ TEST_P(PreparedInteger, EveryBitAsFilterImage8) {
   if (!pelliwog::kernels::Runs(GetParam())) GTEST_SKIP() << "this processor lacks the set";
   Adversary a(8);
   Comparison<PF_Pixel> comparison(GetParam(), kBilinear);
+  comparison.Limit(kSweptOffsets, kSweptPremultiplies);
   TestWorld<PF_Pixel> map(256, 256);
   map.Fill([](A_long red, A_long green) {
     return PF_Pixel{static_cast<A_u_char>(red * 7 + green), static_cast<A_u_char>(red),
                     static_cast<A_u_char>(green), static_cast<A_u_char>(red ^ green)};
   });
-  for (const auto& shape : kInputShapes) {
+  for (const auto& shape : kSweptShapes) {
     TestWorld<PF_Pixel> input(shape[0], shape[1]);
     input.Fill([&](A_long, A_long) {
       const std::uint32_t bits = a.Bits();
@@ -304,6 +322,7 @@ TEST_P(PreparedInteger, EveryBitAsFilterImage16) {
   if (!pelliwog::kernels::Runs(GetParam())) GTEST_SKIP() << "this processor lacks the set";
   Adversary a(16);
   Comparison<PF_Pixel16> comparison(GetParam(), kBilinear);
+  comparison.Limit(kSweptOffsets, kSweptPremultiplies);
   TestWorld<PF_Pixel16> map(256, 256);
   map.Fill([&](A_long x, A_long y) {
     const auto every = static_cast<A_u_short>(y * 256 + x);
@@ -312,7 +331,7 @@ TEST_P(PreparedInteger, EveryBitAsFilterImage16) {
     return PF_Pixel16{static_cast<A_u_short>(a.Bits()), red_sweeps ? every : random,
                       red_sweeps ? random : every, static_cast<A_u_short>(a.Bits())};
   });
-  for (const auto& shape : kInputShapes) {
+  for (const auto& shape : kSweptShapes) {
     TestWorld<PF_Pixel16> input(shape[0], shape[1]);
     input.Fill([&](A_long, A_long) {
       const std::uint64_t bits = (std::uint64_t{a.Bits()} << 32) | a.Bits();
