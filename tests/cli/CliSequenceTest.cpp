@@ -1,10 +1,12 @@
-// Sequences: frame patterns, stills used for every frame, missing frames and existing outputs,
-// steps, resuming a re-queued range, frames that fail alone, and output compression.
+// Sequences: frame patterns, stills used for every frame, existing outputs, steps, resuming a
+// re-queued range, frames that fail alone (missing, empty or damaged, the first included) and
+// multi-part maps, and output compression.
 #include <Imath/half.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "CliTestSupport.h"
 #include "ToolRunner.h"
@@ -68,20 +70,6 @@ TEST_F(SequenceTest, TakesAMapPerFrameWhenTheMapIsASequence) {
                             ExpectedSamples(*expected)))
         << "frame " << frame;
   }
-}
-
-TEST_F(SequenceTest, MissingInputFrameStopsTheRunBeforeAnyFrameIsWritten) {
-  WriteFile(*MakeMap(kMapWidth, kMapHeight, headless::Depth::k8), Path("map.tif"), TypeDesc::UINT8);
-  for (int frame : {1, 3}) {
-    WriteFile(*MakeInput(kInputWidth, kInputHeight, headless::Depth::k8, frame),
-              Path(Numbered("in", frame, ".tif")), TypeDesc::UINT8);
-  }
-  const ToolResult run =
-      RunTool({"distort", "--map", Path("map.tif"), "--input", Path("in.####.tif"), "-o",
-               Path("out.####.tif"), "--frames", "1-3"});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "pelliwog: error: " + Path("in.0002.tif") + ": input frame 2 is missing\n");
-  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"in.0001.tif", "in.0003.tif", "map.tif"}));
 }
 
 TEST_F(SequenceTest, ExistingOutputFrameIsRefusedBeforeRenderingAndKept) {
@@ -190,6 +178,123 @@ TEST_F(FarmSequence, AFrameThatFailsIsReportedAndTheRestRender) {
   EXPECT_NE(run.out.find("); failed: 2\n"), std::string::npos) << run.out;
   EXPECT_TRUE(SameSamples(ReadFile(Out(3)), Expected(3)));
   EXPECT_FALSE(std::filesystem::exists(Out(2)));
+}
+
+// --- One frame's fault is that frame's ----------------------------------------------------------
+
+struct FrameFault {
+  const char* name;
+  int frame;
+  void (*damage)(const std::string& path);
+  std::string message;  // after "PATH: "
+};
+
+void PrintTo(const FrameFault& c, std::ostream* os) { *os << c.name; }
+
+void Remove(const std::string& path) { std::filesystem::remove(path); }
+void Empty(const std::string& path) { std::filesystem::resize_file(path, 0); }
+void Garble(const std::string& path) { std::ofstream(path, std::ios::trunc) << "not an image"; }
+void CutShort(const std::string& path) {
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) * 2 / 3);
+}
+
+class OneFramesFault : public FarmSequence, public testing::WithParamInterface<FrameFault> {
+ protected:
+  std::string Report() const {
+    std::ifstream stream(Path("report.json"));
+    return std::string(std::istreambuf_iterator<char>(stream), {});
+  }
+};
+
+TEST_P(OneFramesFault, FailsThatFrameAloneAndTheOthersAreWritten) {
+  const FrameFault& fault = GetParam();
+  const std::string input = Path(Numbered("in", fault.frame, ".exr"));
+  fault.damage(input);
+  const ToolResult run = Render("1-5", {"--report", Path("report.json")});
+  EXPECT_EQ(run.exit_code, 1);
+  const std::string error = input + ": " + fault.message;
+  EXPECT_NE(run.err.find("pelliwog: error: " + error), std::string::npos) << run.err;
+  EXPECT_EQ(run.out.rfind("4 frames written, 0 skipped, 1 failed in ", 0), 0u) << run.out;
+  EXPECT_NE(run.out.find("; failed: " + std::to_string(fault.frame) + "\n"), std::string::npos)
+      << run.out;
+  EXPECT_NE(Report().find("\"failed\": [{\"frame\": " + std::to_string(fault.frame) +
+                          ", \"message\": \"" + error),
+            std::string::npos)
+      << Report();
+  EXPECT_NE(Report().find("\"error\": null,\n \"exit_code\": 1}"), std::string::npos);
+  for (int frame = 1; frame <= 5; ++frame) {
+    if (frame == fault.frame) {
+      EXPECT_FALSE(std::filesystem::exists(Out(frame)));
+    } else {
+      EXPECT_TRUE(SameSamples(ReadFile(Out(frame)), Expected(frame))) << frame;
+    }
+  }
+  const std::size_t inputs = std::filesystem::exists(input) ? 5 : 4;
+  EXPECT_EQ(FilesInFolder().size(), 1 + inputs + 4 + 1) << "no temporary file is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, OneFramesFault,
+    testing::Values(FrameFault{"MissingFirstFrame", 1, Remove, "input frame 1 is missing"},
+                    FrameFault{"EmptyFirstFrame", 1, Empty, "cannot read"},
+                    FrameFault{"DamagedFirstFrame", 1, Garble, "cannot read"},
+                    FrameFault{"FirstFrameCutShort", 1, CutShort, "cannot read"},
+                    FrameFault{"MissingMiddleFrame", 3, Remove, "input frame 3 is missing"},
+                    FrameFault{"LastFrameCutShort", 5, CutShort, "cannot read"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FarmSequence, ARunWhoseFramesAllFailToReadStopsAtOnceWithOneError) {
+  for (int frame = 1; frame <= 5; ++frame) Remove(Path(Numbered("in", frame, ".exr")));
+  const ToolResult run = Render("1-5");
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "pelliwog: error: " + Path("in.0001.exr") +
+                         ": input frame 1 is missing; no frame can be rendered: the other 4 "
+                         "frames fail to read too\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(FilesInFolder(), (std::vector<std::string>{"map.exr"}));
+}
+
+// A two-part OpenEXR file whose first part is a sound map.
+void WriteTwoPartMap(const std::string& path) {
+  OIIO::ImageSpec parts[2] = {OIIO::ImageSpec(kMapWidth, kMapHeight, 4, TypeDesc::FLOAT),
+                              OIIO::ImageSpec(kMapWidth, kMapHeight, 1, TypeDesc::FLOAT)};
+  parts[1].channelnames = {"Z"};
+  const auto map = MakeMap(kMapWidth, kMapHeight, headless::Depth::k32);
+  const std::vector<double> rgba = ExpectedSamples(*map);
+  const std::vector<float> first(rgba.begin(), rgba.end());
+  const std::vector<float> z(kMapWidth * kMapHeight, 1.0f);
+  auto out = OIIO::ImageOutput::create(path);
+  ASSERT_TRUE(out && out->open(path, 2, parts)) << OIIO::geterror();
+  ASSERT_TRUE(out->write_image(TypeDesc::FLOAT, first.data()));
+  ASSERT_TRUE(out->open(path, parts[1], OIIO::ImageOutput::AppendSubimage));
+  ASSERT_TRUE(out->write_image(TypeDesc::FLOAT, z.data()));
+  ASSERT_TRUE(out->close());
+}
+
+TEST_F(FarmSequence, AMultiPartMapIsRefusedLikeAMultiPartPlate) {
+  WriteTwoPartMap(Path("two_parts.exr"));
+  const ToolResult still =
+      RunTool({"distort", "--map", Path("two_parts.exr"), "--input", Path("in.####.exr"), "-o",
+               Path("out.####.exr"), "--frames", "1-2"});
+  EXPECT_EQ(still.exit_code, 1);
+  EXPECT_EQ(still.err, "pelliwog: error: " + Path("two_parts.exr") +
+                           ": files of 2 parts (or subimages) are not supported; write the map "
+                           "as one part\n");
+  EXPECT_FALSE(std::filesystem::exists(Out(1)));
+
+  // In a map sequence, a missing and a two-part map frame fail alone.
+  WriteTwoPartMap(Path("map.0002.exr"));
+  std::filesystem::copy_file(Path("map.exr"), Path("map.0003.exr"));
+  const ToolResult sequence =
+      RunTool({"distort", "--map", Path("map.####.exr"), "--input", Path("in.####.exr"), "-o",
+               Path("out.####.exr"), "--frames", "1-3"});
+  EXPECT_EQ(sequence.exit_code, 1);
+  EXPECT_NE(sequence.err.find(Path("map.0001.exr") + ": map frame 1 is missing"), std::string::npos)
+      << sequence.err;
+  EXPECT_NE(sequence.err.find(Path("map.0002.exr") + ": files of 2 parts"), std::string::npos)
+      << sequence.err;
+  EXPECT_NE(sequence.out.find("; failed: 1, 2\n"), std::string::npos) << sequence.out;
+  EXPECT_TRUE(SameSamples(ReadFile(Out(3)), Expected(3)));
 }
 
 TEST_F(FarmSequence, CompressesAsAskedOrAsTheInputAndWritesHalfFloats) {

@@ -1,6 +1,8 @@
 // Array-job tasks and run reports end to end: shares of a sequence given on the command line or
 // read from a farm's variables, the errors of a share that cannot be read, and the JSON report.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -98,6 +100,18 @@ TEST_F(TaskTest, SlurmArrayTasksRenderEveryFrameOnceAndReportTheirShares) {
                   "\"failed\": [],\n \"unfinished\": [],");
 }
 
+TEST_F(TaskTest, ASlurmTaskSubmittedAgainAloneRendersItsOwnShare) {
+  // Task 1 of an array "--array=0-2" for 3 shares, submitted again as "--array=1".
+  const ToolResult run = Render("1-5", {"--task", "auto/3", "--report", Path("report.json")},
+                                {"SLURM_ARRAY_TASK_ID=1", "SLURM_ARRAY_TASK_MIN=1",
+                                 "SLURM_ARRAY_TASK_MAX=1", "SLURM_ARRAY_TASK_COUNT=1"});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(Outputs(), (std::vector<int>{3, 4}));
+  EXPECT_CONTAINS(Report(),
+                  "{\"task\": {\"index\": 1, \"count\": 3, \"source\": \"SLURM_ARRAY_TASK_ID\"},\n "
+                  "\"frames\": {\"first\": 3, \"last\": 4, \"step\": 1, \"count\": 2},");
+}
+
 TEST_F(TaskTest, SharesFollowTheStepOfTheFrames) {
   // 1-5x2 selects 1, 3, 5: two tasks take {1, 3} and {5}.
   ASSERT_EQ(Render("1-5x2", {"--task", "1/2"}).exit_code, 0);
@@ -149,10 +163,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "JOB_COMPLETION_INDEX=2"},
                    "--task auto: the variables disagree: SLURM_ARRAY_TASK_ID gives task 1, "
                    "JOB_COMPLETION_INDEX task 2"},
-        ShareError{"CountDisagreesWithSlurm",
+        ShareError{"SlurmArrayPastTheCount",
                    "auto/2",
                    {"SLURM_ARRAY_TASK_ID=1", "SLURM_ARRAY_TASK_MIN=0", "SLURM_ARRAY_TASK_MAX=3"},
-                   "--task auto/2: the variables disagree: the Slurm array has 4 tasks"}),
+                   "--task auto/2: the variables disagree: the Slurm array's task IDs reach 3"},
+        ShareError{"OneSlurmTaskWithoutACount",
+                   "auto",
+                   {"SLURM_ARRAY_TASK_ID=1", "SLURM_ARRAY_TASK_MIN=1", "SLURM_ARRAY_TASK_MAX=1",
+                    "SLURM_ARRAY_TASK_COUNT=1"},
+                   "--task auto: the Slurm array holds one task (SLURM_ARRAY_TASK_ID 1)"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(TaskTest, ReportListsWrittenSkippedAndFailedFramesWithTheMessages) {
@@ -173,14 +192,63 @@ TEST_F(TaskTest, ReportListsWrittenSkippedAndFailedFramesWithTheMessages) {
 }
 
 TEST_F(TaskTest, ARunStoppedBeforeItsFramesReportsWhy) {
-  std::filesystem::remove(In(4));
+  std::filesystem::remove(Path("map.exr"));
   const ToolResult run = Render("1-5", {"--report", Path("report.json")});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_TRUE(Outputs().empty());
   EXPECT_CONTAINS(Report(), "\"written\": [],");
-  EXPECT_CONTAINS(Report(), "\"error\": \"" + In(4) +
-                                ": input frame 4 is missing\",\n "
+  EXPECT_CONTAINS(Report(), "\"error\": \"" + Path("map.exr") +
+                                ": map is missing\",\n "
                                 "\"exit_code\": 1}");
+}
+
+// While it lives, files may not grow past `bytes`, and a write past that fails (EFBIG) as on a
+// full disk instead of raising SIGXFSZ. The tool run meanwhile inherits both.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    saved_handler_ = signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, saved_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t saved_handler_ = SIG_DFL;
+};
+
+TEST_F(TaskTest, AFrameThatCannotBeWrittenStopsTheRunAndTheRestAreUnfinished) {
+  // Frame 2's map, and so its output, is far larger than the others': only it outgrows the limit.
+  for (int frame = 1; frame <= 4; ++frame) {
+    const int width = frame == 2 ? 256 : kMapWidth, height = frame == 2 ? 192 : kMapHeight;
+    WriteFile(*MakeMap(width, height, headless::Depth::k32),
+              Path("map.000" + std::to_string(frame) + ".exr"), TypeDesc::FLOAT);
+  }
+  ToolResult run;
+  {
+    const FileSizeLimit limit(64 * 1024);
+    run = RunTool({"distort", "--map", Path("map.####.exr"), "--input", Path("in.####.exr"), "-o",
+                   Path("out.####.exr"), "--frames", "1-4", "--report", Path("report.json")});
+  }
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_CONTAINS(run.err, "pelliwog: error: " + Out(2) + ": cannot write");
+  EXPECT_EQ(run.out.rfind("1 frame written, 0 skipped, 1 failed, 2 unfinished in ", 0), 0u)
+      << run.out;
+  EXPECT_CONTAINS(run.out, "); failed: 2; unfinished: 3, 4\n");
+  EXPECT_CONTAINS(Report(), "\"written\": [1],");
+  EXPECT_CONTAINS(Report(),
+                  "\"failed\": [{\"frame\": 2, \"message\": \"" + Out(2) + ": cannot write");
+  EXPECT_CONTAINS(Report(), "\"unfinished\": [3, 4],");
+  EXPECT_EQ(Outputs(), (std::vector<int>{1}));
+  EXPECT_EQ(FilesInFolder().size(), 1u + 4u + 5u + 1u + 1u) << "no temporary file is left";
 }
 
 TEST_F(TaskTest, AReportThatCannotBeWrittenStopsTheRunBeforeItsFrames) {

@@ -1,6 +1,7 @@
 #include "CliTestSupport.h"
 
 #include <Imath/half.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -289,7 +290,9 @@ void CliTest::SetUp() {
   const auto* test = testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(test->test_suite_name()) + "_" + test->name();
   std::replace(name.begin(), name.end(), '/', '_');
-  folder_ = fs::path(testing::TempDir()) / ("pelliwog_cli_" + name);
+  // The process id keeps two checkouts testing at once, or two runs of one, apart.
+  folder_ =
+      fs::path(testing::TempDir()) / ("pelliwog_cli_" + std::to_string(getpid()) + "_" + name);
   fs::remove_all(folder_);
   fs::create_directories(folder_);
 }

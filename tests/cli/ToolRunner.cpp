@@ -28,8 +28,10 @@ std::string CaptureName(const char* stream) {
 }
 
 pid_t Spawn(const std::vector<std::string>& args, const Environment& extra,
-            const std::string& out_path, const std::string& err_path) {
-  std::vector<std::string> words = {ToolPath()};
+            const std::string& out_path, const std::string& err_path,
+            const std::vector<std::string>& wrapper = {}) {
+  std::vector<std::string> words = wrapper;
+  words.push_back(ToolPath());
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
@@ -48,7 +50,7 @@ pid_t Spawn(const std::vector<std::string>& args, const Environment& extra,
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
                                    O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
-  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) throw std::runtime_error("cannot start " + words[0]);
   return pid;
@@ -79,13 +81,14 @@ ToolResult RunTool(const std::vector<std::string>& args, const Environment& extr
   return result;
 }
 
-RunningTool::RunningTool(const std::vector<std::string>& args)
+RunningTool::RunningTool(const std::vector<std::string>& args,
+                         const std::vector<std::string>& wrapper)
     : out_path_(CaptureName("out")), err_path_(CaptureName("err")) {
-  pid_ = Spawn(args, {}, out_path_, err_path_);
+  pid_ = Spawn(args, {}, out_path_, err_path_, wrapper);
 }
 
 RunningTool::~RunningTool() {
-  if (pid_ > 0) {
+  if (pid_ > 0 && !finished_) {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
@@ -95,10 +98,15 @@ RunningTool::~RunningTool() {
 
 void RunningTool::Signal(int signal_number) { kill(pid_, signal_number); }
 
+bool RunningTool::Finished() {
+  if (!finished_) finished_ = waitpid(pid_, &status_, WNOHANG) == pid_;
+  return finished_;
+}
+
 ToolResult RunningTool::Wait() {
-  int status = 0;
-  waitpid(pid_, &status, 0);
-  pid_ = -1;
+  if (!finished_) waitpid(pid_, &status_, 0);
+  finished_ = true;
+  const int status = status_;
   ToolResult result;
   result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

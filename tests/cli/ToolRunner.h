@@ -26,19 +26,25 @@ using Environment = std::vector<std::string>;
 // Runs `pelliwog args...` to completion.
 ToolResult RunTool(const std::vector<std::string>& args, const Environment& extra = {});
 
-// A run left going in the background, for tests that signal it mid-way.
+// A run left going in the background, for tests that signal it mid-way or run two at once.
 class RunningTool {
  public:
-  explicit RunningTool(const std::vector<std::string>& args);
+  // `wrapper`, when given, is a program (found on the PATH) and its arguments that runs the
+  // tool, as "unshare --pid --fork" does.
+  explicit RunningTool(const std::vector<std::string>& args,
+                       const std::vector<std::string>& wrapper = {});
   ~RunningTool();  // kills the process if the test did not wait for it
   RunningTool(const RunningTool&) = delete;
   RunningTool& operator=(const RunningTool&) = delete;
 
   void Signal(int signal_number);
+  bool Finished();  // without waiting
   ToolResult Wait();
 
  private:
   pid_t pid_ = -1;
+  int status_ = 0;
+  bool finished_ = false;
   std::string out_path_;
   std::string err_path_;
 };

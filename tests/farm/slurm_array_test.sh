@@ -2,8 +2,10 @@
 # A sequence rendered as a Slurm job array on a one-node cluster this test starts and stops
 # itself: one task is cancelled while it renders, the array is submitted again, and the outputs
 # must then match one local run of the same sequence pixel for pixel, with no partial file at any
-# point and reports that add up. Exit 77 (a skip) where Slurm cannot run: not root, Slurm or
-# munge not installed, or a cluster that does not come up.
+# point and reports that add up. Then one task is submitted again alone (as `sbatch --array=2`
+# does) and must render its own share's missing frames, not the whole sequence. Exit 77 (a skip)
+# where Slurm cannot run: not root, Slurm or munge not installed, or a cluster that does not
+# come up.
 #
 #   tests/farm/slurm_array_test.sh BIN_DIR     (BIN_DIR holds pelliwog and Pelliwog.so)
 set -euo pipefail
@@ -72,9 +74,9 @@ options=(--map "$work/lens.exr" --input "$work/plates/plate.####.exr" --frames "
   fail "the local run of the sequence failed"
 echo "local run done after $((SECONDS - started)) s"
 
-submit() {
+submit() {  # extra options of submit_slurm.sh
   PELLIWOG=$tool bash "$repo/scripts/farm/submit_slurm.sh" --chunk 6 --logs "$work/logs" \
-    --reports "$work/reports" -- "${options[@]}" -o "$work/farm/out.####.exr"
+    --reports "$work/reports" "$@" -- "${options[@]}" -o "$work/farm/out.####.exr"
 }
 running() {  # true while any task of job array $1 is pending or running
   [[ -n $(squeue --noheader --jobs "$1" --format=%i 2>/dev/null) ]]
@@ -184,5 +186,35 @@ for task in 0 2 3; do
     fail "task $task skipped frames in the first submission"
 done
 
+# --- One task submitted again alone: its own share, not the whole sequence -------------------
+# Frames 1013 and 1014 of task 2's share (1013-1018) are lost, and 1001 of task 0's: task 2 alone
+# must render its two and keep its other four as they are.
+rm "$work/farm/out.1001.exr" "$work/farm/out.1013.exr" "$work/farm/out.1014.exr"
+declare -A before
+for frame in 1015 1016 1017 1018; do
+  before[$frame]=$(stat --format='%i %s %Y' "$work/farm/out.$frame.exr")
+done
+report=$work/reports/task.2.json
+rm "$report"
+job=$(submit --tasks 2)
+echo "task 2 of job array $job submitted alone after $((SECONDS - started)) s"
+wait_for "$job" 120
+[[ -e $report ]] || fail "task 2 submitted alone wrote no report: $(cat "$work"/logs/*_2.log)"
+grep -q "\"task\": {\"index\": 2, \"count\": 4, \"source\": \"SLURM_ARRAY_TASK_ID\"}" "$report" ||
+  fail "task 2 submitted alone took another share: $(head -2 "$report")"
+[[ $(list "$report" written | tr '\n' ' ') == "1013 1014 " &&
+  $(list "$report" skipped | tr '\n' ' ') == "1015 1016 1017 1018 " ]] ||
+  fail "task 2 submitted alone did not render just its missing frames: $(cat "$report")"
+[[ ! -e $work/farm/out.1001.exr ]] || fail "task 2 submitted alone rendered task 0's frame 1001"
+for frame in 1013 1014; do
+  idiff -q -fail 0 -failpercent 0 -warn 0 "$work/farm/out.$frame.exr" \
+    "$work/local/out.$frame.exr" >/dev/null || fail "frame $frame differs from the local run"
+done
+for frame in 1015 1016 1017 1018; do
+  [[ $(stat --format='%i %s %Y' "$work/farm/out.$frame.exr") == "${before[$frame]}" ]] ||
+    fail "task 2 submitted alone rewrote frame $frame"
+done
+
 echo "slurm array test passed in $((SECONDS - started)) s: $kept frames kept after the cancel," \
-  "$written_total rendered on resubmission; task 1 caught writing frame 1007 under its temporary name: $temp_seen"
+  "$written_total rendered on resubmission; task 1 caught writing frame 1007 under its temporary" \
+  "name: $temp_seen; task 2 submitted alone rendered its 2 missing frames"

@@ -4,7 +4,8 @@
     check_bundle.py slice FILE ARCH         one slice, as built alone: a bundle for ARCH that
                                             exports the two entry points only, links libSystem
                                             only, runs on macOS 11, and (arm64) is signed and
-                                            has no fused multiply-add instruction
+                                            has no fused multiply-add instruction; its symbol
+                                            table holds no local symbols and no debug map
     check_bundle.py universal FILE ARCH SLICE_FILE...
                                             the bundle's executable: exactly the slices given
                                             (each a file checked alone), joined unchanged
@@ -150,6 +151,33 @@ def check_slice(path, arch):
         check(problem is None, "%s: %s" % (path, problem))
 
 
+def check_symbol_table(path):
+    """What dyld needs and nothing more: the exports and the functions the slice imports. No
+    local symbols (the names of the module's own functions) and no debug map (STABS entries that
+    name the build machine's object files)."""
+    _, commands = header_and_load_commands(path)
+    tables = [c for c in commands if c["cmd"] == "LC_SYMTAB"]
+    if not check(len(tables) == 1, "%s: %d LC_SYMTAB commands" % (path, len(tables))):
+        return
+    symbols, count, strings = (int(tables[0][key]) for key in ("symoff", "nsyms", "stroff"))
+    with open(path, "rb") as file:
+        data = file.read()
+    debug_map, local, defined = 0, [], []
+    for index in range(count):
+        name_at, kind = struct.unpack_from("<IB", data, symbols + 16 * index)  # nlist_64
+        name = data[strings + name_at:data.index(b"\0", strings + name_at)].decode()
+        if kind & 0xE0:  # N_STAB
+            debug_map += 1
+        elif not kind & 0x01 or kind & 0x10:  # not N_EXT, or N_PEXT
+            local.append(name)
+        elif kind & 0x0E:  # N_TYPE other than N_UNDF
+            defined.append(name)
+    check(debug_map == 0, "%s: %d debug map (STABS) entries" % (path, debug_map))
+    check(not local, "%s: %d local symbols, the first %s" % (path, len(local), local[:3]))
+    check(sorted(defined) == EXPORTS,
+          "%s: defines %s in its symbol table, not exactly %s" % (path, sorted(defined), EXPORTS))
+
+
 def check_universal(path, slices):
     archs = run(tool("llvm-lipo"), "-archs", path).split()
     expected = [arch for arch, _ in slices]
@@ -194,6 +222,7 @@ def check_bundle(bundle):
 def main(argv):
     if len(argv) >= 3 and argv[0] == "slice" and argv[2] in CPU_TYPES and len(argv) == 3:
         check_slice(argv[1], argv[2])
+        check_symbol_table(argv[1])
     elif len(argv) >= 4 and argv[0] == "universal" and len(argv) % 2 == 0:
         check_universal(argv[1], list(zip(argv[2::2], argv[3::2])))
     elif len(argv) == 2 and argv[0] == "bundle":

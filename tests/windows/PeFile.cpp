@@ -1,6 +1,8 @@
 #include "PeFile.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace pe_file {
 namespace {
@@ -11,7 +13,8 @@ constexpr std::size_t kImportDirectory = 1;
 constexpr std::size_t kResourceDirectory = 2;
 constexpr std::uint32_t kHighBit = 0x80000000u;
 
-struct Section {
+struct SectionHeader {
+  std::string short_name;  // the header's 8 bytes, up to the first zero
   std::uint32_t virtual_address;
   std::uint32_t virtual_size;
   std::uint32_t raw_size;
@@ -26,6 +29,8 @@ class Image {
     if (U32(pe, "the PE signature") != 0x4550) throw std::runtime_error("no 'PE' signature");
     const std::size_t coff = pe + 4;
     const std::uint16_t section_count = U16(coff + 2, "the COFF header");
+    symbol_table_ = U32(coff + 8, "the COFF header");
+    symbol_count_ = U32(coff + 12, "the COFF header");
     const std::uint16_t optional_size = U16(coff + 16, "the COFF header");
     optional_ = coff + 20;
     if (U16(optional_, "the optional header") != kPe32PlusMagic) {
@@ -35,10 +40,23 @@ class Image {
     const std::size_t section_table = optional_ + optional_size;
     for (std::size_t i = 0; i < section_count; ++i) {
       const std::size_t entry = section_table + 40 * i;
-      sections_.push_back({U32(entry + 12, "a section header"), U32(entry + 8, "a section header"),
+      const std::vector<std::uint8_t> name = Bytes(entry, 8, "a section header");
+      sections_.push_back({std::string(name.begin(), std::find(name.begin(), name.end(), 0)),
+                           U32(entry + 12, "a section header"), U32(entry + 8, "a section header"),
                            U32(entry + 16, "a section header"),
                            U32(entry + 20, "a section header")});
     }
+  }
+
+  std::uint32_t symbol_count() const { return symbol_count_; }
+  const std::vector<SectionHeader>& sections() const { return sections_; }
+
+  // A name of more than 8 characters is "/" and its offset in the string table, which follows
+  // the symbol table.
+  std::string SectionName(const SectionHeader& section) const {
+    if (section.short_name.empty() || section.short_name[0] != '/') return section.short_name;
+    const std::size_t strings = std::size_t{symbol_table_} + 18 * std::size_t{symbol_count_};
+    return CString(strings + std::stoul(section.short_name.substr(1)), "a section's long name");
   }
 
   // The data directory's address, or 0 when the image has none.
@@ -48,7 +66,7 @@ class Image {
   }
 
   std::size_t Offset(std::uint32_t rva) const {
-    for (const Section& s : sections_) {
+    for (const SectionHeader& s : sections_) {
       const std::uint32_t extent = s.virtual_size > s.raw_size ? s.virtual_size : s.raw_size;
       if (rva >= s.virtual_address && rva - s.virtual_address < extent) {
         return std::size_t{s.raw_offset} + (rva - s.virtual_address);
@@ -94,7 +112,9 @@ class Image {
   const std::vector<std::uint8_t>& bytes_;
   std::size_t optional_ = 0;
   std::uint32_t directory_count_ = 0;
-  std::vector<Section> sections_;
+  std::uint32_t symbol_table_ = 0;
+  std::uint32_t symbol_count_ = 0;
+  std::vector<SectionHeader> sections_;
 };
 
 std::vector<std::string> ReadExports(const Image& image) {
@@ -195,6 +215,22 @@ PeFile ReadPeFile(const std::vector<std::uint8_t>& bytes) {
   file.imported_dlls = ReadImportedDlls(image);
   const std::uint32_t resources = image.DirectoryRva(kResourceDirectory);
   if (resources != 0) ResourceTree(image, image.Offset(resources)).Walk(&file.resources);
+  return file;
+}
+
+PeSections ReadPeSections(const std::vector<std::uint8_t>& bytes) {
+  const Image image(bytes);
+  PeSections file;
+  file.symbol_count = image.symbol_count();
+  for (const SectionHeader& header : image.sections()) {
+    Section section{image.SectionName(header), {}};
+    // The raw size is padded to the file alignment; the virtual size is the section's own.
+    const std::uint32_t size = header.virtual_size != 0 && header.virtual_size < header.raw_size
+                                   ? header.virtual_size
+                                   : header.raw_size;
+    if (header.raw_offset != 0) section.data = image.Bytes(header.raw_offset, size, "a section");
+    file.sections.push_back(std::move(section));
+  }
   return file;
 }
 

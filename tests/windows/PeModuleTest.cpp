@@ -1,11 +1,13 @@
 // The built Pelliwog.aex read as a file, as the host's plug-in scan reads it: its export table,
-// its import table and its resources; then the description it carries against what the same
-// file reports once the headless host has loaded it.
+// its import table and its resources; that it ships stripped, naming the debug file beside it;
+// then the description it carries against what the same file reports once the headless host has
+// loaded it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <string>
 
 #include "ExpectedPipl.h"
@@ -79,6 +81,59 @@ TEST(PelliwogAex, ManifestRequestsExecutionAsInvoker) {
   const std::string manifest(data.begin(), data.end());
   EXPECT_EQ(manifest.rfind("<?xml", 0), 0u);
   EXPECT_THAT(manifest, ::testing::HasSubstr("<requestedExecutionLevel level=\"asInvoker\""));
+}
+
+const pe_file::Section* FindSection(const pe_file::PeSections& file, const std::string& name) {
+  for (const pe_file::Section& section : file.sections) {
+    if (section.name == name) return &section;
+  }
+  return nullptr;
+}
+
+// The CRC-32 of zlib and PNG (reflected, polynomial 0xEDB88320), which .gnu_debuglink carries.
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const std::uint8_t byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+TEST(PelliwogAex, CarriesNoSymbolsOrDebugInformation) {
+  const pe_file::PeSections file =
+      pe_file::ReadPeSections(test_files::ReadBytes(PELLIWOG_MODULE_PATH));
+  EXPECT_EQ(file.symbol_count, 0u);
+  for (const pe_file::Section& section : file.sections) {
+    EXPECT_NE(section.name.rfind(".debug", 0), 0u) << "carries " << section.name;
+  }
+}
+
+// A stale or foreign debug file would give a debugger the wrong source lines: the checksum the
+// module carries must be the one of the file built with it.
+TEST(PelliwogAex, NamesTheDebugFileBesideItByNameAndChecksum) {
+  const pe_file::PeSections module =
+      pe_file::ReadPeSections(test_files::ReadBytes(PELLIWOG_MODULE_PATH));
+  const pe_file::Section* link = FindSection(module, ".gnu_debuglink");
+  ASSERT_NE(link, nullptr) << "no .gnu_debuglink section";
+  // The file's name, a zero, zeros up to a multiple of four, then its CRC-32, little-endian.
+  const std::vector<std::uint8_t>& data = link->data;
+  const auto name_end = std::find(data.begin(), data.end(), 0);
+  const std::string name(data.begin(), name_end);
+  EXPECT_EQ(name, "Pelliwog.aex.debug");
+  const std::size_t crc_at = (name.size() + 4) / 4 * 4;
+  ASSERT_EQ(data.size(), crc_at + 4);
+  const std::uint32_t stored = std::uint32_t{data[crc_at]} | std::uint32_t{data[crc_at + 1]} << 8 |
+                               std::uint32_t{data[crc_at + 2]} << 16 |
+                               std::uint32_t{data[crc_at + 3]} << 24;
+
+  const std::vector<std::uint8_t> debug = test_files::ReadBytes(PELLIWOG_MODULE_PATH ".debug");
+  EXPECT_EQ(stored, Crc32(debug));
+  const pe_file::PeSections debug_file = pe_file::ReadPeSections(debug);
+  EXPECT_GT(debug_file.symbol_count, 0u);
+  const pe_file::Section* info = FindSection(debug_file, ".debug_info");
+  ASSERT_NE(info, nullptr) << "the debug file has no .debug_info";
+  EXPECT_FALSE(info->data.empty());
 }
 
 class LoadedAex : public ::testing::Test {

@@ -1,9 +1,9 @@
 // pelliwog distort: one frame or a sequence redrawn through an ST map by the effect.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +23,7 @@
 #include "files/RenderDepth.h"
 #include "files/RunReport.h"
 #include "files/SameFile.h"
+#include "files/StaleTemporaries.h"
 #include "options/CommonOptions.h"
 #include "sequences/FrameList.h"
 #include "sequences/Progress.h"
@@ -58,22 +59,25 @@ const char kDistortHelp[] =
     "  --threads N        render threads (and file threads); default: one per core\n"
     "  --frames A-B       render frames A to B (or one frame A; A-BxN every Nth frame from A).\n"
     "                     MAP, IN and OUT may hold a frame number as #### or %04d; a name\n"
-    "                     without one is used for every frame. Every input frame must exist\n"
-    "                     before rendering starts.\n"
-    "  -y, --overwrite    replace existing output files (otherwise an error before rendering);\n"
-    "                     an output that is MAP or IN (or one of their frames), even through a\n"
-    "                     link, is always refused\n"
+    "                     without one is used for every frame.\n"
+    "  -y, --overwrite    replace existing output files (otherwise an error before rendering,\n"
+    "                     and a frame whose file appears while it renders fails); an output\n"
+    "                     that is MAP or IN (or one of their frames), even through a link, is\n"
+    "                     always refused\n"
     "  --skip-existing    keep and skip output frames that exist complete (they open at the\n"
     "                     map's size and their last row reads), so that a re-queued range\n"
-    "                     resumes where it stopped; incomplete ones are rendered again\n"
+    "                     resumes where it stopped; incomplete ones are rendered again, and a\n"
+    "                     frame another run finishes first is kept\n"
     "  --task I/N         render share I (from 0) of N of the frames --frames selects, for\n"
     "                     array jobs: contiguous shares, sizes differing by one frame at most.\n"
-    "                     --task auto reads the share from Slurm's SLURM_ARRAY_TASK_ID (with\n"
-    "                     _MIN, _MAX, _STEP); --task auto/N from JOB_COMPLETION_INDEX\n"
-    "                     (Kubernetes) or AWS_BATCH_JOB_ARRAY_INDEX (AWS Batch)\n"
+    "                     --task auto/N reads I from SLURM_ARRAY_TASK_ID (the task ID itself:\n"
+    "                     submit --array=0-(N-1)), JOB_COMPLETION_INDEX (Kubernetes) or\n"
+    "                     AWS_BATCH_JOB_ARRAY_INDEX (AWS Batch); --task auto reads I and N\n"
+    "                     from Slurm's array as submitted (_MIN, _MAX, _STEP)\n"
     "  --report FILE      write a JSON report of the run: the share, the frames written,\n"
     "                     skipped, failed (with the messages) and unfinished, and the read,\n"
-    "                     render and write times; an earlier report there is removed first\n"
+    "                     render and write times; FILE may not be MAP, IN or an OUT frame, and\n"
+    "                     an earlier report there is removed once the run may write there\n"
     "  --compression C    for OpenEXR (none, rle, zips, zip, piz, pxr24, b44, b44a, dwaa,\n"
     "                     dwab) and TIFF (none, lzw, zip, packbits) outputs; default: the\n"
     "                     input's, when it has the output's format\n"
@@ -92,12 +96,13 @@ const char kDistortHelp[] =
     "A warning says how many output pixels the map's NaN or infinite s and t values reach\n"
     "(once for a map without a frame number, else per frame): they come out NaN, or under\n"
     "nearest hold the input's edge pixel.\n"
-    "Output files are written under a temporary name and renamed when complete. The next\n"
-    "frame's files are read while the current one renders and is written. A frame whose files\n"
-    "cannot be read or that fails to render is reported and the run goes on; a frame that\n"
-    "cannot be written stops the run. Progress goes to stderr; the closing line, on stdout,\n"
-    "counts the frames written, skipped and failed (exit code 1 if any failed) and gives frames\n"
-    "per second over the whole run and for rendering alone.\n";
+    "Output files are written under a temporary name of their own (host, process, random)\n"
+    "and renamed when complete. The next frame's files are read while the current one renders\n"
+    "and is written. A frame whose files are missing, cannot be read or that fails to render is\n"
+    "reported and the run goes on; a frame that cannot be written stops the run, and the frames\n"
+    "after it are unfinished. Progress goes to stderr; the closing line, on stdout, counts the\n"
+    "frames written, skipped, failed and unfinished (exit code 1 if any failed) and gives\n"
+    "frames per second over the whole run and for rendering alone.\n";
 
 namespace {
 
@@ -122,7 +127,7 @@ struct DistortJob {
   bool skip_existing = false;
   std::optional<TaskShare> task;
   bool empty_share = false;  // the task has no frames: there are more tasks than frames
-  int selected_frames = 1;   // before the share is taken
+  FrameRange selected;       // before the share is taken
 };
 
 FrameRange FramesOf(const ParsedOptions& options, const DistortJob& job) {
@@ -154,12 +159,12 @@ DistortJob ParseJob(const ParsedOptions& options) {
                  options.Has("--skip-existing"),
                  std::nullopt,
                  false,
-                 1};
+                 {}};
   if (job.overwrite && job.skip_existing) {
     throw UsageError("distort: --overwrite and --skip-existing cannot be used together");
   }
   job.frames = FramesOf(options, job);
-  job.selected_frames = job.frames.count();
+  job.selected = job.frames;
   if (const auto task = options.Find("--task")) {
     job.task = ParseTaskShare("--task", *task, ProcessEnvironment());
     const auto share = FramesOfShare(job.frames, *job.task);
@@ -179,59 +184,119 @@ DistortJob ParseJob(const ParsedOptions& options) {
   return job;
 }
 
-// The frames to render, in order, after those that --skip-existing keeps.
+// The frames to render, in order, after those that --skip-existing keeps, with what each output
+// name held when planned: a frame's file only replaces that (or, with --overwrite, anything).
 struct FramePlan {
   std::vector<int> render;
+  std::vector<FileStamp> outputs_seen;  // one for each frame to render
   std::vector<int> skipped;
 };
 
-void CheckExists(const FramePattern& pattern, const char* role, int frame) {
-  const std::string path = pattern.PathFor(frame);
-  std::error_code ignored;
-  if (!std::filesystem::exists(path, ignored)) {
-    throw RunError(path + ": " + role +
-                   (pattern.has_frame_number() ? " frame " + std::to_string(frame) : "") +
-                   " is missing");
+// Whether the output of `frame`, which exists, is complete at its map's size. A map that does
+// not read leaves it to the frame's render to fail.
+bool IsCompleteOutput(const DistortJob& job, int frame, std::optional<ImageInfo>& still_map) {
+  ImageInfo map;
+  try {
+    map = still_map ? *still_map : ReadMapInfo(job.map.PathFor(frame));
+  } catch (const RunError&) {
+    return false;
   }
+  if (!job.map.has_frame_number()) still_map = map;
+  const std::string output = job.output.PathFor(frame);
+  if (IsCompleteImage(output, map.width, map.height)) return true;
+  PrintLine("note", output + ": incomplete; rendering the frame again");
+  return false;
 }
 
-// Before the first frame renders: every file the frames to render read must exist, and no
-// output may be replaced without --overwrite. With --skip-existing an output that exists
-// complete at its map's size is kept and its frame skipped.
+// Before the first frame renders: no output may be replaced without --overwrite. With
+// --skip-existing an output that exists complete at its map's size is kept and its frame
+// skipped. Missing or damaged files of a frame fail that frame when it is read.
 FramePlan PlanFrames(const DistortJob& job) {
   FramePlan plan;
   std::optional<ImageInfo> still_map;
   for (int frame = job.frames.first; frame <= job.frames.last; frame += job.frames.step) {
-    CheckExists(job.map, "map", frame);
     const std::string output = job.output.PathFor(frame);
-    std::error_code ignored;
-    if (job.skip_existing && std::filesystem::exists(output, ignored)) {
-      const ImageInfo map = still_map ? *still_map : ReadImageInfo(job.map.PathFor(frame));
-      if (!job.map.has_frame_number()) still_map = map;
-      if (IsCompleteImage(output, map.width, map.height)) {
-        plan.skipped.push_back(frame);
-        continue;
-      }
-      PrintLine("note", output + ": incomplete; rendering the frame again");
+    const FileStamp seen = StampOf(output);
+    if (job.skip_existing && seen.exists && IsCompleteOutput(job, frame, still_map)) {
+      plan.skipped.push_back(frame);
+      continue;
     }
-    CheckExists(job.input, "input", frame);
     CheckOutputPath(output, job.overwrite || job.skip_existing,
                     "use --overwrite or --skip-existing");
     plan.render.push_back(frame);
+    plan.outputs_seen.push_back(seen);
   }
   return plan;
 }
 
-// --compression, or the input's own.
+// The headers of the first frame to render whose map and input read: they decide the depth,
+// channels and output type of the run. A frame before it fails alone when the frames are read;
+// a still that does not read, or no frame that reads, stops the run.
+struct FirstFrame {
+  int frame = 0;
+  ImageInfo map;
+  PlateHeader plate;
+};
+
+FirstFrame FirstReadableFrame(const DistortJob& job, const FramePlan& plan) {
+  std::string first_error;
+  for (const int frame : plan.render) {
+    const FramePattern* failing = &job.map;
+    try {
+      CheckFrameFile(job.map, "map", frame);
+      const ImageInfo map = ReadMapInfo(job.map.PathFor(frame));
+      failing = &job.input;
+      CheckFrameFile(job.input, "input", frame);
+      return FirstFrame{frame, map, ReadPlateHeader(job.input.PathFor(frame))};
+    } catch (const RunError& error) {
+      if (!failing->has_frame_number()) throw;
+      if (first_error.empty()) first_error = OneLine(error.what());
+    }
+  }
+  const std::size_t others = plan.render.size() - 1;
+  throw RunError(first_error +
+                 (others == 0
+                      ? ""
+                      : "; no frame can be rendered: the other " + std::to_string(others) +
+                            (others == 1 ? " frame fails" : " frames fail") + " to read too"));
+}
+
+// Removes the temporary files that killed runs left beside this run's outputs, where their
+// writers are provably gone, and says what it removed and what it left.
+void SweepTemporaries(const DistortJob& job, const std::optional<std::string>& report) {
+  std::vector<std::string> outputs;
+  for (int frame = job.frames.first; frame <= job.frames.last && !job.empty_share;
+       frame += job.frames.step) {
+    outputs.push_back(job.output.PathFor(frame));
+    if (!job.output.has_frame_number()) break;
+  }
+  if (report) outputs.push_back(*report);
+  const StaleSweep sweep = RemoveStaleTemporaries(outputs);
+  if (sweep.removed > 0) {
+    PrintLine("note", "removed " + std::to_string(sweep.removed) +
+                          (sweep.removed == 1 ? " temporary file" : " temporary files") +
+                          " that killed runs left beside the outputs");
+  }
+  if (!sweep.undecided.empty()) {
+    const std::size_t count = sweep.undecided.size();
+    PrintLine("note", std::to_string(count) +
+                          (count == 1 ? " temporary file" : " temporary files") +
+                          " of another host or container left as they are, since their writers "
+                          "may still run (" +
+                          sweep.undecided.front() + (count > 1 ? ", ..." : "") + ")");
+  }
+}
+
+// --compression, or the input's own (that of `first`, the first frame to render, if any).
 std::string CompressionOf(const ParsedOptions& options, const DistortJob& job,
-                          const FramePlan& plan) {
+                          const std::optional<FirstFrame>& first) {
   const std::string first_output = job.output.PathFor(job.frames.first);
   if (const auto compression = options.Find("--compression")) {
     CheckCompression(first_output, *compression);
     return *compression;
   }
-  if (plan.render.empty()) return "";
-  return CompressionLike(first_output, ReadImageInfo(job.input.PathFor(plan.render.front())));
+  if (!first) return "";
+  return CompressionLike(first_output, ReadImageInfo(job.input.PathFor(first->frame)));
 }
 
 void WarnOfMapFaults(const std::string& map_path, const headless::World& map,
@@ -242,7 +307,9 @@ void WarnOfMapFaults(const std::string& map_path, const headless::World& map,
 
 // Renders the planned frames in order and prints the closing line; returns the exit code. A
 // frame whose files do not read or that does not render fails alone; one that cannot be written
-// stops the run, since the frames after it would meet the same storage.
+// stops the run, since the frames after it would meet the same storage. A frame whose output name
+// took another file while it rendered (another run writing the same outputs) keeps that file:
+// as a frame skipped with --skip-existing, else as a frame that failed.
 int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth depth,
                  const PlateReading& reading, const PlateOutputPlan& output_plan,
                  EffectSession& effect, bool numbered, RunRecord& record) {
@@ -281,9 +348,12 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
 
     start = std::chrono::steady_clock::now();
     const std::string output_path = job.output.PathFor(frame);
+    bool in_place = false;
     try {
-      WritePlate(output_path, output_plan, worlds.plate->header, worlds.plate->layout, renders,
-                 worlds.map_data, worlds.map_display);
+      const std::optional<FileStamp> replacing =
+          job.overwrite ? std::nullopt : std::optional<FileStamp>(plan.outputs_seen[i]);
+      in_place = WritePlate(output_path, output_plan, worlds.plate->header, worlds.plate->layout,
+                            renders, worlds.map_data, worlds.map_display, replacing);
     } catch (const RunError& error) {
       failed(frame, error);
       record.unfinished.assign(plan.render.begin() + static_cast<std::ptrdiff_t>(i) + 1,
@@ -291,15 +361,34 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
       break;
     }
     times.write += SecondsSince(start);
-    progress.FrameDone(output_path);
-    record.written.push_back(frame);
+    if (in_place) {
+      progress.FrameDone(output_path);
+      record.written.push_back(frame);
+    } else if (job.skip_existing) {
+      PrintLine("note", output_path + ": another run wrote the frame meanwhile; kept its file");
+      progress.FrameKept();
+      record.skipped.push_back(frame);
+    } else {
+      failed(frame,
+             RunError(output_path + ": a file appeared there while the frame rendered (another run "
+                                    "writing the same outputs?); kept it (use --overwrite or "
+                                    "--skip-existing)"));
+    }
   }
+  std::sort(record.skipped.begin(), record.skipped.end());
   std::vector<int> failed_frames;
   for (const FrameFailure& failure : record.failed) failed_frames.push_back(failure.frame);
-  const std::string failures =
-      numbered && !failed_frames.empty() ? "; failed: " + FrameList(failed_frames) : "";
-  std::printf("%s%s\n", progress.Summary(times, static_cast<int>(plan.skipped.size())).c_str(),
-              failures.c_str());
+  std::string frame_lists;
+  if (numbered && !failed_frames.empty()) frame_lists += "; failed: " + FrameList(failed_frames);
+  if (numbered && !record.unfinished.empty()) {
+    frame_lists += "; unfinished: " + FrameList(record.unfinished);
+  }
+  std::printf("%s%s\n",
+              progress
+                  .Summary(times, static_cast<int>(record.skipped.size()),
+                           static_cast<int>(record.unfinished.size()))
+                  .c_str(),
+              frame_lists.c_str());
   return progress.failed() > 0 ? kExitRunFailed : kExitOk;
 }
 
@@ -309,24 +398,25 @@ int DistortFrames(const ParsedOptions& options, const DistortJob& job,
   if (job.empty_share) {
     PrintLine("note", "task " + std::to_string(job.task->index) + " has no frames: the " +
                           std::to_string(job.task->count) + " tasks share " +
-                          std::to_string(job.selected_frames) + " frames");
+                          std::to_string(job.selected.count()) + " frames");
     std::printf("%s\n", Progress(0, stderr, false).Summary(StageTimes{}, 0).c_str());
     return kExitOk;
   }
   const FramePlan plan = PlanFrames(job);
   record.skipped = plan.skipped;
-  const std::string compression = CompressionOf(options, job, plan);
+  const std::optional<FirstFrame> readable =
+      plan.render.empty() ? std::nullopt : std::optional(FirstReadableFrame(job, plan));
+  const std::string compression = CompressionOf(options, job, readable);
   if (plan.render.empty()) {
     std::printf("%s\n", Progress(0, stderr, false)
                             .Summary(StageTimes{}, static_cast<int>(plan.skipped.size()))
                             .c_str());
     return kExitOk;
   }
-  const int first = plan.render.front();
+  const int first = readable->frame;
   const std::string first_input = job.input.PathFor(first);
-  const PlateHeader plate = ReadPlateHeader(first_input);
-  const headless::Depth depth =
-      ChooseRenderDepth(depth_option, ReadImageInfo(job.map.PathFor(first)), plate);
+  const PlateHeader& plate = readable->plate;
+  const headless::Depth depth = ChooseRenderDepth(depth_option, readable->map, plate);
   const PlateReading reading{ChannelsOption(options), job.params.premultiply != 0};
   const ChannelLayout layout =
       LayOutChannels(first_input, plate.spec.channelnames, plate.spec.alpha_channel,
@@ -351,7 +441,14 @@ int RunDistort(const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
   const ParsedOptions options = ParseOptions("distort", args, kOptions);
   const DistortJob job = ParseJob(options);
-  RefuseOutputOverReadFiles(job.output, {{"map", job.map}, {"input", job.input}}, job.frames);
+  // Across every frame --frames selects: a task's report or output must not be another task's
+  // file either.
+  RefuseOutputOverReadFiles(job.output, {{"map", job.map}, {"input", job.input}}, job.selected);
+  const auto report = options.Find("--report");
+  if (report) {
+    RefuseReportOverRunFiles(
+        *report, {{"map", job.map}, {"input", job.input}, {"output", job.output}}, job.selected);
+  }
   std::optional<headless::Depth> depth_option = DepthOption(options);
   if (options.Has("--half")) {
     if (depth_option && *depth_option != headless::Depth::k32) {
@@ -360,12 +457,12 @@ int RunDistort(const std::vector<std::string>& args) {
     depth_option = headless::Depth::k32;
   }
   const int threads = ThreadsOption(options);
-  const auto report = options.Find("--report");
+  if (report) PrepareRunReport(*report);
+  SweepTemporaries(job, report);
   if (!report) {
     RunRecord ignored;
     return DistortFrames(options, job, depth_option, threads, ignored);
   }
-  PrepareRunReport(*report);
   RunRecord record;
   record.task = job.task;
   if (!job.empty_share) record.frames = job.frames;

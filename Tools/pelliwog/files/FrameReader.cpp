@@ -1,6 +1,7 @@
 #include "files/FrameReader.h"
 
 #include <chrono>
+#include <filesystem>
 #include <utility>
 
 #include "common/Errors.h"
@@ -20,6 +21,16 @@ OIIO::ImageSpec ReadHeader(const std::string& path) {
 
 }  // namespace
 
+void CheckFrameFile(const FramePattern& pattern, const char* role, int frame) {
+  const std::string path = pattern.PathFor(frame);
+  std::error_code ignored;
+  if (!std::filesystem::exists(path, ignored)) {
+    throw RunError(path + ": " + role +
+                   (pattern.has_frame_number() ? " frame " + std::to_string(frame) : "") +
+                   " is missing");
+  }
+}
+
 FrameReader::FrameReader(const FramePattern& map, const FramePattern& input, headless::Depth depth,
                          PlateReading reading, std::vector<int> frames)
     : map_(map),
@@ -29,8 +40,14 @@ FrameReader::FrameReader(const FramePattern& map, const FramePattern& input, hea
       frames_(std::move(frames)) {
   if (frames_.empty()) return;
   const auto start = std::chrono::steady_clock::now();
-  if (!map_.has_frame_number()) still_map_ = ReadMap(map_.PathFor(frames_[0]));
-  if (!input_.has_frame_number()) still_input_ = ReadInputs(input_.PathFor(frames_[0]));
+  if (!map_.has_frame_number()) {
+    CheckFrameFile(map_, "map", frames_[0]);
+    still_map_ = ReadMap(map_.PathFor(frames_[0]));
+  }
+  if (!input_.has_frame_number()) {
+    CheckFrameFile(input_, "input", frames_[0]);
+    still_input_ = ReadInputs(input_.PathFor(frames_[0]));
+  }
   still_seconds_ = SecondsSince(start);
   Start(frames_[0]);
 }
@@ -86,6 +103,8 @@ std::shared_ptr<const PlateInputs> FrameReader::ReadInputs(
 
 FrameReader::Frame FrameReader::Read(int frame) const {
   const auto start = std::chrono::steady_clock::now();
+  if (!still_map_) CheckFrameFile(map_, "map", frame);
+  if (!still_input_) CheckFrameFile(input_, "input", frame);
   const MapFile map = still_map_ ? *still_map_ : ReadMap(map_.PathFor(frame), recycler_);
   Frame read{map.world, map.data, map.display, still_input_, 0.0};
   if (!read.plate) read.plate = ReadInputs(input_.PathFor(frame), recycler_);

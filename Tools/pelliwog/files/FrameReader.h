@@ -33,6 +33,10 @@ struct PlateReading {
   bool premultiply = false;
 };
 
+// Throws RunError when the file of `frame` is missing: "PATH: input frame 12 is missing", or
+// "PATH: map is missing" for a still.
+void CheckFrameFile(const FramePattern& pattern, const char* role, int frame);
+
 class FrameReader {
  public:
   struct Frame {
@@ -44,7 +48,7 @@ class FrameReader {
   };
 
   // Reads the stills and starts reading the first frame. Throws RunError when a still cannot be
-  // read. The patterns must outlive the reader.
+  // read, since no frame could render. The patterns must outlive the reader.
   FrameReader(const FramePattern& map, const FramePattern& input, headless::Depth depth,
               PlateReading reading, std::vector<int> frames);
   // Waits for a read in progress.
@@ -53,7 +57,8 @@ class FrameReader {
   FrameReader& operator=(const FrameReader&) = delete;
 
   // The next frame's worlds, in the order of `frames`, once the reading of the frame after it
-  // has started; throws the RunError its reading met.
+  // has started; throws the RunError its reading met (a missing, damaged or empty file), which
+  // is that frame's alone: the next call reads the frame after it.
   Frame Next();
 
  private:

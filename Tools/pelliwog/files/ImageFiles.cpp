@@ -216,15 +216,38 @@ void ReadInto(OIIO::ImageInput& in, const std::string& path, const ChannelPicks&
 
 }  // namespace
 
-ImageInfo ReadImageInfo(const std::string& path) {
-  const QuietStderr quiet;  // declared first: it outlives the decoder
-  const auto in = OpenImageForReading(path);
-  const OIIO::ImageSpec& spec = in->spec();
+void CheckOnePart(const std::string& path, const OIIO::ImageSpec& spec, const char* role) {
+  const int parts = spec.get_int_attribute("oiio:subimages", 1);
+  if (parts > 1) {
+    throw RunError(path + ": files of " + std::to_string(parts) +
+                   " parts (or subimages) are not supported; write the " + role + " as one part");
+  }
+}
+
+namespace {
+
+ImageInfo InfoOf(const OIIO::ImageInput& in) {
+  const OIIO::ImageSpec& spec = in.spec();
   const ChannelPicks picks = PickChannels(spec);
   const OIIO::TypeDesc type = spec.channelformat(std::max(0, picks.red));
-  return ImageInfo{spec.width,         spec.height,       DepthOf(ReadSampleOf(spec)),
-                   spec.channelnames,  picks.alpha >= 0,  type.c_str(),
-                   StoredTypeOf(type), in->format_name(), spec.get_string_attribute("compression")};
+  return ImageInfo{spec.width,         spec.height,      DepthOf(ReadSampleOf(spec)),
+                   spec.channelnames,  picks.alpha >= 0, type.c_str(),
+                   StoredTypeOf(type), in.format_name(), spec.get_string_attribute("compression")};
+}
+
+}  // namespace
+
+ImageInfo ReadImageInfo(const std::string& path) {
+  const QuietStderr quiet;  // declared first: it outlives the decoder
+  return InfoOf(*OpenImageForReading(path));
+}
+
+ImageInfo ReadMapInfo(const std::string& path) {
+  const QuietStderr quiet;  // declared first: it outlives the decoder
+  const auto in = OpenImageForReading(path);
+  CheckOnePart(path, in->spec(), "map");
+  CheckMapChannels(path, in->spec(), PickChannels(in->spec()));
+  return InfoOf(*in);
 }
 
 bool IsCompleteImage(const std::string& path, int width, int height) {
@@ -255,7 +278,10 @@ std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole ro
   const auto in = OpenImageForReading(path);
   const OIIO::ImageSpec& spec = in->spec();
   const ChannelPicks picks = PickChannels(spec);
-  if (role == ImageRole::kMap) CheckMapChannels(path, spec, picks);
+  if (role == ImageRole::kMap) {
+    CheckOnePart(path, spec, "map");
+    CheckMapChannels(path, spec, picks);
+  }
   // Every pixel is written below, so recycled memory need not be cleared.
   auto world =
       std::make_unique<headless::World>(spec.width, spec.height, depth, std::move(recycler));

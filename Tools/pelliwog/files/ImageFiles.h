@@ -43,15 +43,21 @@ FileSample ReadSampleOf(const OIIO::ImageSpec& spec);
 // The precision class of a file's sample type; types other than these read as float.
 StoredType StoredTypeOf(OIIO::TypeDesc type);
 
+// Throws RunError naming the file when it holds more than one part (or subimage): which one the
+// user means is not for the tool to guess. `role` names it in the message ("map", "plate").
+void CheckOnePart(const std::string& path, const OIIO::ImageSpec& spec, const char* role);
+
 // The file's header. Throws RunError naming the file.
 ImageInfo ReadImageInfo(const std::string& path);
+// A map's header: also throws when it has more than one part or lacks red or green.
+ImageInfo ReadMapInfo(const std::string& path);
 
 // True when the file opens as an image of this size and its last row reads: a frame an earlier
 // run finished, not one cut short by another writer or a full disk.
 bool IsCompleteImage(const std::string& path, int width, int height);
 
-// The file's pixels in a world of `depth`, in memory from `recycler` when it keeps a block of
-// the size. Throws RunError naming the file.
+// The file's pixels in a world of `depth` (a map: of one part, with red and green), in memory from
+// `recycler` when it keeps a block of the size. Throws RunError naming the file.
 std::unique_ptr<headless::World> ReadWorld(
     const std::string& path, ImageRole role, headless::Depth depth,
     std::shared_ptr<headless::PixelRecycler> recycler = nullptr);

@@ -287,10 +287,11 @@ PlateOutputPlan PlanPlateOutput(const std::string& path, const PlateHeader& plat
                  "(OpenEXR, TIFF) or --type uint8 or uint16 to clip");
 }
 
-void WritePlate(const std::string& path, const PlateOutputPlan& plan, const PlateHeader& plate,
+bool WritePlate(const std::string& path, const PlateOutputPlan& plan, const PlateHeader& plate,
                 const ChannelLayout& layout,
                 const std::vector<std::unique_ptr<headless::World>>& renders,
-                const PixelWindow& map_data, const PixelWindow& map_display) {
+                const PixelWindow& map_data, const PixelWindow& map_display,
+                const std::optional<FileStamp>& expected) {
   AtomicFile file(path);
   const auto out = CreateWriter(path);
   const OIIO::ImageSpec spec =
@@ -315,7 +316,9 @@ void WritePlate(const std::string& path, const PlateOutputPlan& plan, const Plat
   if (!done || !out->close()) {
     throw RunError(path + ": cannot write: " + OneLine(out->geterror()));
   }
+  if (expected) return file.CommitOver(*expected);
   file.Commit();
+  return true;
 }
 
 }  // namespace pelliwog

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "files/AtomicWrite.h"
 #include "files/PixelWindow.h"
 #include "files/PlateChannels.h"
 #include "files/Plates.h"
@@ -42,10 +43,14 @@ PlateOutputPlan PlanPlateOutput(const std::string& path, const PlateHeader& plat
                                 const std::string& compression);
 
 // Writes the renders (one per layout pass, each at the map's size) to `path` as planned,
-// atomically, with the map's windows. Throws RunError naming the file.
-void WritePlate(const std::string& path, const PlateOutputPlan& plan, const PlateHeader& plate,
+// atomically, with the map's windows, replacing whatever is at `path`; or, given `expected`, only
+// while `path` still holds what `expected` saw there (AtomicFile::CommitOver). Returns false
+// when another file took `path` meanwhile, which is left as it is. Throws RunError naming the
+// file.
+bool WritePlate(const std::string& path, const PlateOutputPlan& plan, const PlateHeader& plate,
                 const ChannelLayout& layout,
                 const std::vector<std::unique_ptr<headless::World>>& renders,
-                const PixelWindow& map_data, const PixelWindow& map_display);
+                const PixelWindow& map_data, const PixelWindow& map_display,
+                const std::optional<FileStamp>& expected = std::nullopt);
 
 }  // namespace pelliwog

@@ -12,14 +12,6 @@ namespace pelliwog {
 
 namespace {
 
-void CheckSinglePart(const std::string& path, const OIIO::ImageSpec& spec) {
-  const int parts = spec.get_int_attribute("oiio:subimages", 1);
-  if (parts > 1) {
-    throw RunError(path + ": files of " + std::to_string(parts) +
-                   " parts (or subimages) are not supported; write the plate as one part");
-  }
-}
-
 void CheckSize(const std::string& path, const PixelWindow& window) {
   if (window.width > kMaxImageSide || window.height > kMaxImageSide) {
     throw RunError(path + ": the plate's windows together span " + std::to_string(window.width) +
@@ -105,7 +97,7 @@ PixelWindow InputWindowOf(const OIIO::ImageSpec& spec) {
 PlateHeader ReadPlateHeader(const std::string& path) {
   const QuietStderr quiet;  // declared first: it outlives the decoder
   const auto in = OpenImageForReading(path);
-  CheckSinglePart(path, in->spec());
+  CheckOnePart(path, in->spec(), "plate");
   CheckSize(path, InputWindowOf(in->spec()));
   return PlateHeader{in->spec(), in->format_name()};
 }
@@ -114,7 +106,7 @@ Plate ReadPlate(const std::string& path) {
   const QuietStderr quiet;  // declared first: it outlives the decoder
   const auto in = OpenImageForReading(path);
   const OIIO::ImageSpec& spec = in->spec();
-  CheckSinglePart(path, spec);
+  CheckOnePart(path, spec, "plate");
   CheckSize(path, InputWindowOf(spec));
   Plate plate{PlateHeader{spec, in->format_name()}, ReadSampleOf(spec), {}};
   plate.samples.resize(static_cast<std::size_t>(spec.width) * spec.height * spec.nchannels);

@@ -1,5 +1,6 @@
 #include "files/RunReport.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,12 +39,6 @@ std::string FailureList(const std::vector<FrameFailure>& failures) {
   return list + "]";
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 std::string RunReportJson(const RunRecord& record) {
@@ -72,12 +67,24 @@ std::string RunReportJson(const RunRecord& record) {
 }
 
 void PrepareRunReport(const std::string& path) {
+  const std::string refused = path + ": cannot write the report there: ";
+  struct stat status {};
+  if (lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    throw RunError(refused + (S_ISDIR(status.st_mode)
+                                  ? "it is a folder"
+                                  : "it is a link, device or pipe, which the report would "
+                                    "replace; give the report a path of its own"));
+  }
+  try {
+    // The report is written last, beside its final name: its folder must take new files.
+    const AtomicFile probe(path);
+  } catch (const RunError& error) {
+    std::string reason = error.what();
+    if (reason.rfind(path + ": ", 0) == 0) reason.erase(0, path.size() + 2);
+    throw RunError(refused + reason);
+  }
   if (unlink(path.c_str()) != 0 && errno != ENOENT) {
     throw RunError(path + ": cannot replace the earlier report: " + std::strerror(errno));
-  }
-  // The report is written last, beside its final name: its folder must take new files.
-  if (access(FolderOf(path).c_str(), W_OK | X_OK) != 0) {
-    throw RunError(path + ": cannot write the report there: " + std::strerror(errno));
   }
 }
 

@@ -16,9 +16,10 @@ namespace pelliwog {
 
 std::string RunReportJson(const RunRecord& record);
 
-// Before the run: removes an earlier report at `path`, so that a run that is killed leaves none
-// that could be taken for its own. Throws RunError when it cannot, or when the report's folder
-// cannot be written.
+// Before the run, once `path` is known to be none of the run's other files: checks that a report
+// can be written there (a file its folder takes, where nothing but a regular file stands), and
+// only then removes an earlier report at `path`, so that a run that is killed leaves none that
+// could be taken for its own. Throws RunError naming `path` when it cannot.
 void PrepareRunReport(const std::string& path);
 
 // Throws RunError naming `path` when the report cannot be written.

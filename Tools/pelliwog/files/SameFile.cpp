@@ -9,6 +9,34 @@
 
 namespace pelliwog {
 
+namespace {
+
+// Each file of the patterns, by identity, with the path and role to name it by.
+using FilesByIdentity = std::map<std::string, std::pair<std::string, const char*>>;
+
+FilesByIdentity FilesOf(const std::vector<NamedPattern>& patterns, const FrameRange& frames) {
+  FilesByIdentity files;
+  for (const NamedPattern& named : patterns) {
+    for (int frame = frames.first; frame <= frames.last; frame += frames.step) {
+      const std::string path = named.pattern.PathFor(frame);
+      files.emplace(FileIdentity(path), std::make_pair(path, named.role));
+      if (!named.pattern.has_frame_number()) break;
+    }
+  }
+  return files;
+}
+
+void RefuseClash(const std::string& option, const std::string& path, const FilesByIdentity& files,
+                 const std::string& remedy) {
+  const auto found = files.find(FileIdentity(path));
+  if (found == files.end()) return;
+  const std::string role = found->second.second;
+  throw UsageError(option + " " + path + " is the " + role + " file " + found->second.first +
+                   "; writing it would destroy the " + role + ": " + remedy);
+}
+
+}  // namespace
+
 std::string FileIdentity(const std::string& path) {
   struct stat status {};
   if (stat(path.c_str(), &status) == 0) {
@@ -18,27 +46,18 @@ std::string FileIdentity(const std::string& path) {
   return "path " + std::filesystem::weakly_canonical(path, ignored).string();
 }
 
-void RefuseOutputOverReadFiles(const FramePattern& output, const std::vector<ReadPattern>& reads,
+void RefuseOutputOverReadFiles(const FramePattern& output, const std::vector<NamedPattern>& reads,
                                const FrameRange& frames) {
-  // Each file read, by identity, with the path and role to name it by.
-  std::map<std::string, std::pair<std::string, const char*>> read_files;
-  for (const ReadPattern& read : reads) {
-    for (int frame = frames.first; frame <= frames.last; frame += frames.step) {
-      const std::string path = read.pattern.PathFor(frame);
-      read_files.emplace(FileIdentity(path), std::make_pair(path, read.role));
-      if (!read.pattern.has_frame_number()) break;
-    }
-  }
+  const FilesByIdentity read_files = FilesOf(reads, frames);
   for (int frame = frames.first; frame <= frames.last; frame += frames.step) {
-    const std::string path = output.PathFor(frame);
-    const auto found = read_files.find(FileIdentity(path));
-    if (found != read_files.end()) {
-      throw UsageError("--output " + path + " is the " + found->second.second + " file " +
-                       found->second.first + "; writing it would destroy the " +
-                       found->second.second + ": choose another output name");
-    }
+    RefuseClash("--output", output.PathFor(frame), read_files, "choose another output name");
     if (!output.has_frame_number()) break;
   }
+}
+
+void RefuseReportOverRunFiles(const std::string& report, const std::vector<NamedPattern>& files,
+                              const FrameRange& frames) {
+  RefuseClash("--report", report, FilesOf(files, frames), "choose another report name");
 }
 
 }  // namespace pelliwog

@@ -69,15 +69,21 @@ void Progress::FrameFailed() {
   std::fflush(stream_);
 }
 
-std::string Progress::Summary(const StageTimes& times, int skipped) const {
+void Progress::FrameKept() {
+  ++kept_;
+  FrameFailed();  // the same step of the bar, without a line of its own
+}
+
+std::string Progress::Summary(const StageTimes& times, int skipped, int unfinished) const {
   const double elapsed = Elapsed();
   const auto rate = [&](double seconds) { return seconds > 0.0 ? written_ / seconds : 0.0; };
+  const std::string unreached = unfinished > 0 ? Format(", %d unfinished", unfinished) : "";
   return std::to_string(written_) + (written_ == 1 ? " frame" : " frames") +
+         Format(" written, %d skipped, %d failed", skipped, failed()) + unreached +
          Format(
-             " written, %d skipped, %d failed in %.2f s: %.2f frames/s (render alone %.2f "
-             "frames/s; read %.2f s, render %.2f s, write %.2f s)",
-             skipped, failed(), elapsed, rate(elapsed), rate(times.render), times.read,
-             times.render, times.write);
+             " in %.2f s: %.2f frames/s (render alone %.2f frames/s; read %.2f s, render %.2f "
+             "s, write %.2f s)",
+             elapsed, rate(elapsed), rate(times.render), times.read, times.render, times.write);
 }
 
 }  // namespace pelliwog

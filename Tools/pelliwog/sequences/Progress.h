@@ -27,10 +27,13 @@ class Progress {
   void FrameDone(const std::string& output_path);
   // A frame that failed: its error line is out already; the bar moves on.
   void FrameFailed();
+  // A frame that another run finished while this one rendered it: its file is kept.
+  void FrameKept();
   // "W frames written, S skipped, F failed in T s: R frames/s (render alone Q frames/s; read
-  // A s, render B s, write C s)".
-  std::string Summary(const StageTimes& times, int skipped) const;
-  int failed() const { return done_ - written_; }
+  // A s, render B s, write C s)", with ", U unfinished" after the failed frames when a run that
+  // stopped early left frames it never reached.
+  std::string Summary(const StageTimes& times, int skipped, int unfinished = 0) const;
+  int failed() const { return done_ - written_ - kept_; }
 
  private:
   double Elapsed() const;
@@ -40,6 +43,7 @@ class Progress {
   int total_;
   int done_ = 0;  // written or failed
   int written_ = 0;
+  int kept_ = 0;
   std::FILE* stream_;
   bool terminal_;
   std::chrono::steady_clock::time_point start_;

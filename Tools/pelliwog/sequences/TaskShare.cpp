@@ -27,10 +27,34 @@ std::optional<int> Number(const Environment& environment, const std::string& nam
   return ParseInteger(name, found->second, min, kMaxNumber);
 }
 
-// Slurm numbers an array's tasks by ID, from MIN to MAX in steps of STEP.
-std::optional<Reading> ReadSlurm(const Environment& environment) {
-  const auto id = Number(environment, "SLURM_ARRAY_TASK_ID", 0);
-  if (!id) return std::nullopt;
+std::string SharesText(int count) {
+  return std::to_string(count) + " tasks, numbered from 0 to " + std::to_string(count - 1);
+}
+
+// With a count (auto/COUNT), the task ID itself is the share's index, so that any task can be
+// submitted again alone (--array=2) or with some others and still render its own share. The
+// array's IDs must then lie within the count.
+Reading ReadSlurmId(const Environment& environment, int id, int count) {
+  const std::string option = "--task auto/" + std::to_string(count);
+  const std::string submit = "submit the array as --array=0-" + std::to_string(count - 1) +
+                             ", or a part of it to run some tasks again";
+  if (id >= count) {
+    throw UsageError(option + ": SLURM_ARRAY_TASK_ID " + std::to_string(id) + " is outside the " +
+                     SharesText(count) + ": with auto/COUNT the array's task IDs are the shares; " +
+                     submit);
+  }
+  const auto max = Number(environment, "SLURM_ARRAY_TASK_MAX", 0);
+  if (max && *max >= count) {
+    throw UsageError(option + ": the variables disagree: the Slurm array's task IDs reach " +
+                     std::to_string(*max) + " (SLURM_ARRAY_TASK_MAX), past the " +
+                     SharesText(count) + "; " + submit);
+  }
+  return Reading{"SLURM_ARRAY_TASK_ID", id, 0};
+}
+
+// Without a count (auto), Slurm numbers the array's tasks by ID, from MIN to MAX in steps of
+// STEP, and the share is the ID's place among them.
+Reading ReadSlurmArray(const Environment& environment, int id) {
   const auto min = Number(environment, "SLURM_ARRAY_TASK_MIN", 0);
   const auto max = Number(environment, "SLURM_ARRAY_TASK_MAX", 0);
   if (!min || !max) {
@@ -41,9 +65,17 @@ std::optional<Reading> ReadSlurm(const Environment& environment) {
   const int step = Number(environment, "SLURM_ARRAY_TASK_STEP", 1).value_or(1);
   const std::string tasks =
       std::to_string(*min) + "-" + std::to_string(*max) + ":" + std::to_string(step);
-  if (*id < *min || *id > *max || (*id - *min) % step != 0) {
-    throw UsageError("--task auto: SLURM_ARRAY_TASK_ID " + std::to_string(*id) +
+  if (id < *min || id > *max || (id - *min) % step != 0) {
+    throw UsageError("--task auto: SLURM_ARRAY_TASK_ID " + std::to_string(id) +
                      " is not one of the array's tasks " + tasks);
+  }
+  if (*min == *max) {
+    // Most likely one task of a larger array submitted again alone, which would otherwise
+    // render every frame as the only share.
+    throw UsageError("--task auto: the Slurm array holds one task (SLURM_ARRAY_TASK_ID " +
+                     std::to_string(id) +
+                     "), which may be one task of a larger array submitted again alone; give "
+                     "the number of tasks as --task auto/COUNT, whose index is the task ID");
   }
   const int count = (*max - *min) / step + 1;
   const auto slurm_count = Number(environment, "SLURM_ARRAY_TASK_COUNT", 1);
@@ -54,7 +86,15 @@ std::optional<Reading> ReadSlurm(const Environment& environment) {
                      "; submit the array with evenly spaced task IDs (--array=FIRST-LAST or "
                      "FIRST-LAST:STEP)");
   }
-  return Reading{"SLURM_ARRAY_TASK_ID", (*id - *min) / step, count};
+  return Reading{"SLURM_ARRAY_TASK_ID", (id - *min) / step, count};
+}
+
+// `given_count` is 0 when the command line gives none.
+std::optional<Reading> ReadSlurm(const Environment& environment, int given_count) {
+  const auto id = Number(environment, "SLURM_ARRAY_TASK_ID", 0);
+  if (!id) return std::nullopt;
+  return given_count > 0 ? ReadSlurmId(environment, *id, given_count)
+                         : ReadSlurmArray(environment, *id);
 }
 
 // Kubernetes Indexed Jobs and AWS Batch array jobs give the index alone.
@@ -67,8 +107,9 @@ std::optional<Reading> ReadIndexOnly(const Environment& environment, const std::
 // `given_count` is 0 when the command line gives none.
 TaskShare ReadArrayJob(int given_count, const Environment& environment) {
   std::vector<Reading> readings;
-  for (auto reading : {ReadSlurm(environment), ReadIndexOnly(environment, "JOB_COMPLETION_INDEX"),
-                       ReadIndexOnly(environment, "AWS_BATCH_JOB_ARRAY_INDEX")}) {
+  for (auto reading :
+       {ReadSlurm(environment, given_count), ReadIndexOnly(environment, "JOB_COMPLETION_INDEX"),
+        ReadIndexOnly(environment, "AWS_BATCH_JOB_ARRAY_INDEX")}) {
     if (reading) readings.push_back(*reading);
   }
   if (readings.empty()) {
@@ -85,15 +126,8 @@ TaskShare ReadArrayJob(int given_count, const Environment& environment) {
                        std::to_string(other.index));
     }
   }
-  int count = given_count;
-  if (first.count > 0) {
-    if (count > 0 && count != first.count) {
-      throw UsageError("--task auto/" + std::to_string(count) +
-                       ": the variables disagree: the Slurm array has " +
-                       std::to_string(first.count) + " tasks");
-    }
-    count = first.count;
-  }
+  // Only Slurm without a given count reads a count, from the array.
+  const int count = given_count > 0 ? given_count : first.count;
   if (count == 0) {
     throw UsageError("--task auto: " + first.variable +
                      " gives the task's index only; give the number of tasks as --task "
@@ -120,8 +154,7 @@ TaskShare ParseTaskShare(const std::string& option, const std::string& text,
   if (share.index >= share.count) {
     throw UsageError(option + " '" + text + "': task " + std::to_string(share.index) +
                      (share.source == option ? "" : " (from " + share.source + ")") +
-                     " is outside the " + std::to_string(share.count) +
-                     " tasks, numbered from 0 to " + std::to_string(share.count - 1));
+                     " is outside the " + SharesText(share.count));
   }
   return share;
 }
