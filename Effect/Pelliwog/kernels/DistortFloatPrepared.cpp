@@ -120,10 +120,10 @@ TapGrid<kTaps> ClampedGrid(const PreparedDistortion& p, Float4 whole) {
 }
 
 // Pixels whose taps reach past an edge are few: they take this path, kept out of the way of the
-// others.
+// others. The weights come by value, so that the common path keeps them in registers.
 template <A_long kFilter>
 [[gnu::noinline]] PixelLanes FilteredAtEdge(const PreparedDistortion& p, Float4 whole,
-                                            const typename FilterTraits<kFilter>::Weights& w) {
+                                            typename FilterTraits<kFilter>::Weights w) {
   using Traits = FilterTraits<kFilter>;
   return Traits::Filtered(ClampedGrid<Traits::kTaps, Traits::kFirst>(p, whole), w);
 }
