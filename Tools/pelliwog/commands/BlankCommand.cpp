@@ -5,7 +5,7 @@
 #include "commands/EffectSession.h"
 #include "common/Errors.h"
 #include "common/MemoryBudget.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "common/ValueParsers.h"
 #include "files/ImageFiles.h"
 #include "files/ImageMemory.h"

@@ -14,7 +14,7 @@
 #include "commands/MapFaults.h"
 #include "commands/PlateRender.h"
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "common/ValueParsers.h"
 #include "files/FrameReader.h"
 #include "files/ImageFiles.h"
@@ -318,7 +318,7 @@ void WarnOfMapFaults(const std::string& map_path, const headless::World& map,
 int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth depth,
                  const PlateReading& reading, const PlateOutputPlan& output_plan,
                  EffectSession& effect, bool numbered, RunRecord& record) {
-  Progress progress(static_cast<int>(plan.render.size()), stderr, isatty(STDERR_FILENO) != 0);
+  Progress progress(static_cast<int>(plan.render.size()), isatty(STDERR_FILENO) != 0);
   FrameReader reader(job.map, job.input, depth, reading, plan.render);
   StageTimes& times = record.times;
   const auto failed = [&](int frame, const RunError& error) {
@@ -404,7 +404,7 @@ int DistortFrames(const ParsedOptions& options, const DistortJob& job,
     PrintLine("note", "task " + std::to_string(job.task->index) + " has no frames: the " +
                           std::to_string(job.task->count) + " tasks share " +
                           std::to_string(job.selected.count()) + " frames");
-    std::printf("%s\n", Progress(0, stderr, false).Summary(StageTimes{}, 0).c_str());
+    std::printf("%s\n", Progress(0, false).Summary(StageTimes{}, 0).c_str());
     return kExitOk;
   }
   const FramePlan plan = PlanFrames(job);
@@ -413,9 +413,9 @@ int DistortFrames(const ParsedOptions& options, const DistortJob& job,
       plan.render.empty() ? std::nullopt : std::optional(FirstReadableFrame(job, plan));
   const std::string compression = CompressionOf(options, job, readable);
   if (plan.render.empty()) {
-    std::printf("%s\n", Progress(0, stderr, false)
-                            .Summary(StageTimes{}, static_cast<int>(plan.skipped.size()))
-                            .c_str());
+    std::printf(
+        "%s\n",
+        Progress(0, false).Summary(StageTimes{}, static_cast<int>(plan.skipped.size())).c_str());
     return kExitOk;
   }
   const int first = readable->frame;

@@ -5,7 +5,7 @@
 #include "commands/Commands.h"
 #include "common/Errors.h"
 #include "common/MemoryBudget.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/ImageMemory.h"
 #include "files/MapFiles.h"
 #include "files/OutputFiles.h"

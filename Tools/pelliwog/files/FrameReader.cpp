@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/ImageFiles.h"
 #include "files/OverscanMap.h"
 #include "sequences/Progress.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/DepthConversion.h"
 
 namespace pelliwog {

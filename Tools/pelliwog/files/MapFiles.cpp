@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/DepthConversion.h"
 #include "files/OutputFiles.h"
 #include "maps/MapInspection.h"

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <vector>
 
 #include "common/Errors.h"
+#include "common/Stderr.h"
 #include "common/ValueParsers.h"
 #include "files/AtomicWrite.h"
 #include "files/DepthConversion.h"
@@ -152,8 +152,7 @@ void CheckOutputFormat(const std::string& path, headless::Depth depth,
                    "); choose another --depth or file format");
   }
   if (spec.alpha_channel < 0) {
-    std::fprintf(stderr, "pelliwog: note: %s: %s files store no alpha; writing RGB only\n",
-                 path.c_str(), FormatName(*out).c_str());
+    PrintLine("note", path + ": " + FormatName(*out) + " files store no alpha; writing RGB only");
   }
 }
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/AtomicWrite.h"
 
 namespace pelliwog {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/AtomicWrite.h"
 #include "files/DepthConversion.h"
 #include "files/ImageFiles.h"

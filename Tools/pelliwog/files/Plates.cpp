@@ -5,7 +5,7 @@
 
 #include "common/Errors.h"
 #include "common/ImageSize.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/ImageFiles.h"
 
 namespace pelliwog {

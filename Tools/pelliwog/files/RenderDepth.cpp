@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "maps/MapInspection.h"
 
 namespace pelliwog {
