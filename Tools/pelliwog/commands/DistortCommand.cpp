@@ -218,7 +218,7 @@ bool IsCompleteOutput(const DistortJob& job, int frame, std::optional<ImageInfo>
 FramePlan PlanFrames(const DistortJob& job) {
   FramePlan plan;
   std::optional<ImageInfo> still_map;
-  for (int frame = job.frames.first; frame <= job.frames.last; frame += job.frames.step) {
+  for (const int frame : job.frames) {
     const std::string output = job.output.PathFor(frame);
     const FileStamp seen = StampOf(output);
     if (job.skip_existing && seen.exists && IsCompleteOutput(job, frame, still_map)) {
@@ -269,11 +269,7 @@ FirstFrame FirstReadableFrame(const DistortJob& job, const FramePlan& plan) {
 // writers are provably gone, and says what it removed and what it left.
 void SweepTemporaries(const DistortJob& job, const std::optional<std::string>& report) {
   std::vector<std::string> outputs;
-  for (int frame = job.frames.first; frame <= job.frames.last && !job.empty_share;
-       frame += job.frames.step) {
-    outputs.push_back(job.output.PathFor(frame));
-    if (!job.output.has_frame_number()) break;
-  }
+  if (!job.empty_share) outputs = job.output.PathsOver(job.frames);
   if (report) outputs.push_back(*report);
   const StaleSweep sweep = RemoveStaleTemporaries(outputs);
   if (sweep.removed > 0) {
