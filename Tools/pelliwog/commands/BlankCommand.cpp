@@ -10,6 +10,7 @@
 #include "files/ImageFiles.h"
 #include "files/ImageMemory.h"
 #include "files/OutputFiles.h"
+#include "files/StoredTypes.h"
 #include "maps/MapInspection.h"
 #include "options/CommonOptions.h"
 
@@ -44,9 +45,7 @@ constexpr A_long kModeCreateBlank = 2;
 // Warns, as inspect would of the map written, when the depth cannot hold the identity's
 // positions finer than 1/8 px at this size.
 void WarnAboutStep(const std::string& path, ImageSize size, headless::Depth depth) {
-  const StoredType type = depth == headless::Depth::k8    ? StoredType::kUint8
-                          : depth == headless::Depth::k16 ? StoredType::kUint16
-                                                          : StoredType::kFloat;
+  const StoredType type = StoredTypeOf(depth);
   // The identity's largest values, at the last column and the top row.
   const double s_largest = (size.width - 0.5) / size.width;
   const double t_largest = (size.height - 0.5) / size.height;

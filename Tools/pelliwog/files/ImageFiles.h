@@ -40,11 +40,9 @@ struct ImageInfo {
 // when it is missing, unreadable, deep or empty.
 std::unique_ptr<OIIO::ImageInput> OpenImageForReading(const std::string& path);
 
-// The sample type pixels are read in: the file's own when it is 8 or 16 bits, float otherwise.
-FileSample ReadSampleOf(const OIIO::ImageSpec& spec);
-
-// The precision class of a file's sample type; types other than these read as float.
-StoredType StoredTypeOf(OIIO::TypeDesc type);
+// The type pixels are read in: the file's own when every channel is 8 or 16 bits, float
+// otherwise (half included).
+StoredType ReadTypeOf(const OIIO::ImageSpec& spec);
 
 // Throws RunError naming the file when it holds more than one part (or subimage): which one the
 // user means is not for the tool to guess. `role` names it in the message ("map", "plate").
