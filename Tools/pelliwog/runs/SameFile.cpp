@@ -1,4 +1,4 @@
-#include "files/SameFile.h"
+#include "runs/SameFile.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "files/RenderDepth.h"
+#include "runs/RenderDepth.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "files/RunReport.h"
+#include "runs/RunReport.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "sequences/Progress.h"
+#include "runs/Progress.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "files/FrameReader.h"
+#include "runs/FrameReader.h"
 
 #include <chrono>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include "common/Stderr.h"
 #include "files/ImageFiles.h"
 #include "files/OverscanMap.h"
-#include "sequences/Progress.h"
+#include "runs/Progress.h"
 
 namespace pelliwog {
 
