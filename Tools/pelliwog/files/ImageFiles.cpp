@@ -58,6 +58,12 @@ ChannelPicks PickChannels(const OIIO::ImageSpec& spec) {
 
 }  // namespace
 
+void UseFileThreads(int threads) {
+  if (threads == 0) return;
+  OIIO::attribute("threads", threads);
+  OIIO::attribute("exr_threads", threads);
+}
+
 std::unique_ptr<OIIO::ImageInput> OpenImageForReading(const std::string& path) {
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) throw RunError(path + ": no such file");

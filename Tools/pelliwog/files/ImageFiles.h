@@ -36,6 +36,10 @@ struct ImageInfo {
   PixelWindow display_window;
 };
 
+// --threads for OpenImageIO's own threads too (decoding, OpenEXR's), so that one thread means
+// one; 0 leaves its default, one per core.
+void UseFileThreads(int threads);
+
 // Opens a file for reading, its channel values passed as stored. Throws RunError naming the file
 // when it is missing, unreadable, deep or empty.
 std::unique_ptr<OIIO::ImageInput> OpenImageForReading(const std::string& path);
