@@ -29,8 +29,8 @@ const std::map<std::string, std::vector<std::string>> kCompressions = {
     {"tiff", {"none", "lzw", "zip", "packbits"}}};
 
 // What the tool writes: RGBA, or RGB where the format has no alpha, values as they are.
-OIIO::ImageSpec OutputSpec(const OIIO::ImageOutput& out, int width, int height,
-                           headless::Depth depth, const OutputOptions& options) {
+OIIO::ImageSpec WorldFileSpec(const OIIO::ImageOutput& out, int width, int height,
+                              headless::Depth depth, const OutputOptions& options) {
   const int channels = out.supports("alpha") ? 4 : 3;
   const bool half = options.half && depth == headless::Depth::k32;
   OIIO::ImageSpec spec(width, height, channels,
@@ -103,7 +103,7 @@ void CheckOutputPath(const std::string& path, bool overwrite, const char* remedy
 void CheckOutputFormat(const std::string& path, headless::Depth depth,
                        const OutputOptions& options) {
   const auto out = CreateWriter(path);
-  const OIIO::ImageSpec spec = OutputSpec(*out, 1, 1, depth, options);
+  const OIIO::ImageSpec spec = WorldFileSpec(*out, 1, 1, depth, options);
   const AtomicFile probe(path);
   if (!out->open(probe.temp_path(), spec)) {
     throw RunError(path + ": cannot write: " + OneLine(out->geterror()));
@@ -129,7 +129,7 @@ void WriteImage(const headless::World& world, const std::string& path,
   AtomicFile file(path);
   const auto out = CreateWriter(path);
   const OIIO::ImageSpec spec =
-      OutputSpec(*out, world.width(), world.height(), world.depth(), options);
+      WorldFileSpec(*out, world.width(), world.height(), world.depth(), options);
   // The writer is chosen by the final name; the bytes go to the temporary file beside it.
   if (!out->open(file.temp_path(), spec)) {
     throw RunError(path + ": cannot write: " + OneLine(out->geterror()));

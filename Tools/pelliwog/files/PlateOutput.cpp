@@ -59,9 +59,9 @@ bool KeepsAttribute(const std::string& name, const PlateHeader& plate, bool plat
 }
 
 // The output's header: the plate's, with the map's windows and the written channels.
-OIIO::ImageSpec OutputSpec(const PlateHeader& plate, const ChannelLayout& layout,
-                           const PlateOutputPlan& plan, const PixelWindow& data,
-                           const PixelWindow& display) {
+OIIO::ImageSpec PlateFileSpec(const PlateHeader& plate, const ChannelLayout& layout,
+                              const PlateOutputPlan& plan, const PixelWindow& data,
+                              const PixelWindow& display) {
   const OIIO::ImageSpec& in = plate.spec;
   const std::vector<int> written = WrittenChannels(layout, plan.drop_alpha);
   OIIO::ImageSpec spec(data.width, data.height, static_cast<int>(written.size()),
@@ -219,7 +219,7 @@ PlateOutputPlan PlanPlateOutput(const std::string& path, const PlateHeader& plat
     plan.type = plate_type;
     plan.plate_channel_types = true;
     plan.plate_bits = true;
-    Probe(path, OutputSpec(plate, layout, plan, one, one));
+    Probe(path, PlateFileSpec(plate, layout, plan, one, one));
     WarnOfLostWindows(path, writer_name, map_data, map_display);
     return plan;
   }
@@ -229,7 +229,7 @@ PlateOutputPlan PlanPlateOutput(const std::string& path, const PlateHeader& plat
   for (const StoredType candidate : candidates) {
     plan.type = candidate;
     plan.plate_bits = !type && same_format && candidate == plate_type;
-    const OIIO::ImageSpec settled = Probe(path, OutputSpec(plate, layout, plan, one, one));
+    const OIIO::ImageSpec settled = Probe(path, PlateFileSpec(plate, layout, plan, one, one));
     if (settled.format != TypeDescOf(candidate)) {
       last_stored = StoredTypeOf(settled.format);
       continue;
@@ -270,7 +270,7 @@ bool WritePlate(const std::string& path, const PlateOutputPlan& plan, const Plat
                 const std::optional<FileStamp>& expected) {
   AtomicFile file(path);
   const auto out = CreateWriter(path);
-  const OIIO::ImageSpec spec = OutputSpec(plate, layout, plan, map_data, map_display);
+  const OIIO::ImageSpec spec = PlateFileSpec(plate, layout, plan, map_data, map_display);
   // The writer is chosen by the final name; the bytes go to the temporary file beside it.
   if (!out->open(file.temp_path(), spec)) {
     throw RunError(path + ": cannot write: " + OneLine(out->geterror()));

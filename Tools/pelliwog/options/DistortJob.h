@@ -30,7 +30,7 @@ struct DistortJob {
   std::optional<headless::Depth> depth;              // --depth, or 32 for --half; else the default
   std::optional<StoredType> type;                    // --type, or half for --half; else the plate's
   std::optional<std::vector<std::string>> channels;  // --channels
-  // --compression; whether OUT's format takes it is checked when the frames are planned.
+  // --compression; whether OUT's format takes it is checked once the frames are planned.
   std::optional<std::string> compression;
   bool overwrite = false;
   bool skip_existing = false;
