@@ -5,21 +5,21 @@
 namespace remap_bench {
 namespace {
 
-int MatTypeOf(headless::Depth depth) {
-  switch (depth) {
-    case headless::Depth::k8:
+int MatTypeOf(ChannelType type) {
+  switch (type) {
+    case ChannelType::kUint8:
       return CV_8UC4;
-    case headless::Depth::k16:
+    case ChannelType::kUint16:
       return CV_16UC4;
-    case headless::Depth::k32:
+    case ChannelType::kFloat:
       return CV_32FC4;
   }
   return CV_32FC4;
 }
 
-cv::Mat Wrap(headless::World& world) {
-  return cv::Mat(world.height(), world.width(), MatTypeOf(world.depth()), world.get()->data,
-                 static_cast<std::size_t>(world.rowbytes()));
+cv::Mat Wrap(const PF_EffectWorld& world, ChannelType type) {
+  return cv::Mat(world.height, world.width, MatTypeOf(type), world.data,
+                 static_cast<std::size_t>(world.rowbytes));
 }
 
 // Map channels are stored alpha, red, green, blue; s is red and t is green, each normalised by
@@ -43,27 +43,27 @@ void ConvertRows(const cv::Mat& st_map, float full_scale, float width, float hei
 
 }  // namespace
 
-OpenCvRemap::OpenCvRemap(headless::World& map, headless::World& input)
-    : depth_(map.depth()),
-      st_map_(Wrap(map)),
-      input_(Wrap(input)),
-      map_x_(map.height(), map.width(), CV_32FC1),
-      map_y_(map.height(), map.width(), CV_32FC1),
-      output_(map.height(), map.width(), MatTypeOf(map.depth())) {}
+OpenCvRemap::OpenCvRemap(const PF_EffectWorld& map, const PF_EffectWorld& input, ChannelType type)
+    : type_(type),
+      st_map_(Wrap(map, type)),
+      input_(Wrap(input, type)),
+      map_x_(map.height, map.width, CV_32FC1),
+      map_y_(map.height, map.width, CV_32FC1),
+      output_(map.height, map.width, MatTypeOf(type)) {}
 
 void OpenCvRemap::ConvertMap() {
   const float width = static_cast<float>(input_.cols);
   const float height = static_cast<float>(input_.rows);
   // Split over OpenCV's own threads, like the remap that follows.
   cv::parallel_for_(cv::Range(0, st_map_.rows), [&](const cv::Range& rows) {
-    switch (depth_) {
-      case headless::Depth::k8:
+    switch (type_) {
+      case ChannelType::kUint8:
         ConvertRows<uchar>(st_map_, 255.0f, width, height, rows, map_x_, map_y_);
         break;
-      case headless::Depth::k16:
+      case ChannelType::kUint16:
         ConvertRows<ushort>(st_map_, 32768.0f, width, height, rows, map_x_, map_y_);
         break;
-      case headless::Depth::k32:
+      case ChannelType::kFloat:
         ConvertRows<float>(st_map_, 1.0f, width, height, rows, map_x_, map_y_);
         break;
     }

@@ -5,14 +5,17 @@
 
 #include <opencv2/core.hpp>
 
-#include "headless/World.h"
+#include "AE_Effect.h"
 
 namespace remap_bench {
+
+// The worlds' channels: 8-bit, 16-bit (full scale 32768) or float.
+enum class ChannelType { kUint8, kUint16, kFloat };
 
 class OpenCvRemap {
  public:
   // Wraps the worlds' pixels without copying them; `map` and `input` must outlive this.
-  OpenCvRemap(headless::World& map, headless::World& input);
+  OpenCvRemap(const PF_EffectWorld& map, const PF_EffectWorld& input, ChannelType type);
 
   // One frame: convert the map, then remap with `interpolation` (cv::INTER_*), on as many threads
   // as cv::setNumThreads allows.
@@ -21,7 +24,7 @@ class OpenCvRemap {
  private:
   void ConvertMap();
 
-  headless::Depth depth_;
+  ChannelType type_;
   cv::Mat st_map_;
   cv::Mat input_;
   cv::Mat map_x_;

@@ -1,6 +1,7 @@
 #include "PelliwogRemap.h"
 
 #include "PixelFunctions.h"
+#include "PreparedDistortion.h"
 
 namespace remap_bench {
 namespace {
@@ -10,12 +11,12 @@ constexpr A_long kOffsetHalfPixel = 1;
 
 // As the host's iterate calls it: once per pixel, through a pointer, with the map pixel as `in`.
 template <typename Pixel>
-void RunPixels(PixelFunction<Pixel> function, RenderInfo& info, headless::World& map,
+void RunPixels(pelliwog::kernels::PixelCall<Pixel> call, headless::World& map,
                headless::World& output) {
   for (A_long y = 0; y < output.height(); ++y) {
     Pixel* in = map.row<Pixel>(y);
     Pixel* out = output.row<Pixel>(y);
-    for (A_long x = 0; x < output.width(); ++x) function(&info, x, y, in + x, out + x);
+    for (A_long x = 0; x < output.width(); ++x) call.function(call.refcon, x, y, in + x, out + x);
   }
 }
 
@@ -53,15 +54,18 @@ PlainLoop::PlainLoop(RemapFrames& frames, A_long filter, headless::World& output
 }
 
 void PlainLoop::Render() {
+  // Prepared for each frame, as the render handler prepares it.
+  namespace kernels = pelliwog::kernels;
+  kernels::PreparedDistortion prepared;
   switch (map_->depth()) {
     case headless::Depth::k8:
-      RunPixels<PF_Pixel>(FilterImage8, info_, *map_, *output_);
+      RunPixels<PF_Pixel>(kernels::PrepareFilterImage8(&info_, &prepared), *map_, *output_);
       break;
     case headless::Depth::k16:
-      RunPixels<PF_Pixel16>(FilterImage16, info_, *map_, *output_);
+      RunPixels<PF_Pixel16>(kernels::PrepareFilterImage16(&info_, &prepared), *map_, *output_);
       break;
     case headless::Depth::k32:
-      RunPixels<PF_PixelFloat>(FilterImage32, info_, *map_, *output_);
+      RunPixels<PF_PixelFloat>(kernels::PrepareFilterImage32(&info_, &prepared), *map_, *output_);
       break;
   }
 }

@@ -2,8 +2,8 @@
 // - ModuleRemap: the built module loaded by path into the headless host, every frame a smart
 //   pre-render and render, the output allocated by the host and filled by the module's pixel
 //   function through the host's threaded iterate: the path a real host takes;
-// - PlainLoop: the same pixel function called directly, once per pixel in a plain loop on one
-//   thread. The difference is what the host adds.
+// - PlainLoop: the pixel function the render handler chooses, prepared as it prepares it, called
+//   directly, once per pixel in a plain loop on one thread. The difference is what the host adds.
 #pragma once
 
 #include <memory>

@@ -64,19 +64,35 @@ void RunPlainLoop(benchmark::State& state, ModuleRemap& module, const RemapCase&
   }
 }
 
+ChannelType ChannelTypeOf(headless::Depth depth) {
+  switch (depth) {
+    case headless::Depth::k8:
+      return ChannelType::kUint8;
+    case headless::Depth::k16:
+      return ChannelType::kUint16;
+    case headless::Depth::k32:
+      return ChannelType::kFloat;
+  }
+  return ChannelType::kFloat;
+}
+
 void RunOpenCv(benchmark::State& state, const RemapCase& remap_case, int threads) {
   RemapFrames& frames = FramesOf(remap_case.depth, remap_case.size);
   cv::setNumThreads(threads);
-  OpenCvRemap remap(frames.map, frames.input);
+  OpenCvRemap remap(*frames.map.get(), *frames.input.get(), ChannelTypeOf(remap_case.depth));
   remap.Run(remap_case.opencv_interpolation);  // untimed, like every engine's first frame
   for (auto _ : state) remap.Run(remap_case.opencv_interpolation);
   CountPixels(state, remap_case.size);
 }
 
+// One thread runs on the calling thread (the host's pool and OpenCV alike): its processor time,
+// which other work on a shared machine disturbs far less than the wall clock. Several threads:
+// wall-clock time, the time the frame takes rather than one thread's.
 template <typename Body>
-void Register(const std::string& name, Body body) {
-  // Wall-clock time: the threaded cases must count the time the frame takes, not one thread's.
-  benchmark::RegisterBenchmark(name.c_str(), body)->Unit(benchmark::kMillisecond)->UseRealTime();
+void Register(const std::string& name, int threads, Body body) {
+  benchmark::internal::Benchmark* b =
+      benchmark::RegisterBenchmark(name.c_str(), body)->Unit(benchmark::kMillisecond);
+  if (threads > 1) b->UseRealTime();
 }
 
 }  // namespace
@@ -118,16 +134,16 @@ std::string CaseName(Engine engine, const RemapCase& remap_case, int threads) {
 void RegisterCases(ModuleRemap& module) {
   for (const RemapCase& remap_case : AllCases()) {
     for (const int threads : kThreadCounts) {
-      Register(CaseName(Engine::kPelliwog, remap_case, threads),
+      Register(CaseName(Engine::kPelliwog, remap_case, threads), threads,
                [&module, remap_case, threads](benchmark::State& state) {
                  RunModule(state, module, remap_case, threads);
                });
-      Register(CaseName(Engine::kOpenCv, remap_case, threads),
+      Register(CaseName(Engine::kOpenCv, remap_case, threads), threads,
                [remap_case, threads](benchmark::State& state) {
                  RunOpenCv(state, remap_case, threads);
                });
     }
-    Register(CaseName(Engine::kPlainLoop, remap_case, 1),
+    Register(CaseName(Engine::kPlainLoop, remap_case, 1), 1,
              [&module, remap_case](benchmark::State& state) {
                RunPlainLoop(state, module, remap_case);
              });

@@ -1,6 +1,5 @@
 #include "RemapSummary.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
@@ -21,30 +20,7 @@ std::optional<double> Quotient(const std::optional<double>& a, const std::option
 
 }  // namespace
 
-void RateRecorder::ReportRuns(const std::vector<Run>& runs) {
-  for (const Run& run : runs) {
-    const auto counter = run.counters.find("Mpixel/s");
-    if (run.error_occurred || counter == run.counters.end()) continue;
-    const std::string& name = run.run_name.function_name;
-    if (run.run_type == Run::RT_Iteration) {
-      rates_[name].push_back(counter->second.value);
-    } else if (run.aggregate_name == "median") {
-      medians_[name] = counter->second.value;
-    }
-  }
-  ConsoleReporter::ReportRuns(runs);
-}
-
-std::optional<double> RateRecorder::RateOf(const std::string& name) const {
-  const auto found = rates_.find(name);
-  if (found != rates_.end() && !found->second.empty()) {
-    return *std::max_element(found->second.begin(), found->second.end());
-  }
-  if (const auto median = medians_.find(name); median != medians_.end()) return median->second;
-  return std::nullopt;
-}
-
-std::vector<SummaryRow> Summarise(const RateRecorder& recorder) {
+std::vector<SummaryRow> Summarise(const bench::RateRecorder& recorder) {
   std::vector<SummaryRow> rows;
   for (const RemapCase& remap_case : AllCases()) {
     const std::optional<double> one_thread =

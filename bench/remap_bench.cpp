@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   remap_bench::RegisterCases(*module);
-  remap_bench::RateRecorder recorder;
+  bench::RateRecorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
 

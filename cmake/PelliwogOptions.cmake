@@ -15,6 +15,15 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(PELLIWOG_EXACT_FP_FLAGS -ffp-contract=off -fno-fast-math -fno-unsafe-math-optimizations)
 add_compile_options(${PELLIWOG_EXACT_FP_FLAGS})
 
+# GCC for 64-bit Windows takes the stack as aligned for 256-bit values, which Windows does not
+# promise: a 256-bit register spilled to the stack with an aligned move (vmovaps) faults there.
+# The assembler writes every aligned vector move as its unaligned twin, as fast on aligned data,
+# so the AVX2 pixel functions are safe whatever the compiler spills (tests/windows checks the
+# module for aligned 256-bit moves).
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wa,-muse-unaligned-vector-move)
+endif()
+
 # CI turns warnings into errors; a user's build never fails on a warning of a newer compiler.
 option(PELLIWOG_WARNINGS_AS_ERRORS "Treat compiler warnings as errors" OFF)
 set(PELLIWOG_WARNING_FLAGS -Wall -Wextra -Wpedantic)

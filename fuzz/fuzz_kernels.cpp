@@ -1,13 +1,17 @@
 // The six pixel functions on worlds of any size up to a few dozen pixels, any row padding, any
 // pixel bytes (NaN and infinities included) and any RenderInfo values, at positions inside the
-// output. The map has the output's size, as the pre-render pass makes it.
+// output. The map has the output's size, as the pre-render pass makes it. Each distortion function
+// is also prepared for the record, on every instruction set this processor runs, and the prepared
+// function must write the very bytes the plain one writes.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "FuzzWorld.h"
 #include "PixelFunctions.h"
+#include "PreparedDistortion.h"
 #include "RenderInfo.h"
 
 namespace {
@@ -16,7 +20,25 @@ const A_long kMaxSide = 40;
 const int kMaxPositions = 16;
 
 template <class Pixel>
-void Fuzz(FuzzedDataProvider& data, PixelFunction<Pixel> function) {
+using PrepareFunction = pelliwog::kernels::PixelCall<Pixel> (*)(
+    RenderInfo*, pelliwog::kernels::PreparedDistortion*, pelliwog::kernels::InstructionSet);
+
+template <class Pixel>
+void ExpectPreparedSame(RenderInfo& info, PrepareFunction<Pixel> prepare, A_long x, A_long y,
+                        const Pixel& plain) {
+  for (const auto set : pelliwog::kernels::kEveryInstructionSet) {
+    if (!pelliwog::kernels::Runs(set)) continue;
+    pelliwog::kernels::PreparedDistortion prepared;
+    const pelliwog::kernels::PixelCall<Pixel> call = prepare(&info, &prepared, set);
+    Pixel out{};
+    call.function(call.refcon, x, y, nullptr, &out);
+    if (std::memcmp(&out, &plain, sizeof out) != 0) __builtin_trap();
+  }
+}
+
+template <class Pixel>
+void Fuzz(FuzzedDataProvider& data, PixelFunction<Pixel> function,
+          PrepareFunction<Pixel> prepare = nullptr) {
   const std::size_t channel_size = sizeof(Pixel) / 4;
   const A_long width = data.ConsumeIntegralInRange<A_long>(0, kMaxSide);
   const A_long height = data.ConsumeIntegralInRange<A_long>(0, kMaxSide);
@@ -42,6 +64,7 @@ void Fuzz(FuzzedDataProvider& data, PixelFunction<Pixel> function) {
     if (function(&info, x, y, map.PixelAt<Pixel>(x, y), &out) != PF_Err_NONE) {
       __builtin_trap();  // the pixel functions have no failure to report
     }
+    if (prepare != nullptr) ExpectPreparedSame(info, prepare, x, y, out);
   }
 }
 
@@ -51,13 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   FuzzedDataProvider data(bytes, size);
   switch (data.ConsumeIntegralInRange<int>(0, 5)) {
     case 0:
-      Fuzz<PF_Pixel>(data, FilterImage8);
+      Fuzz<PF_Pixel>(data, FilterImage8, pelliwog::kernels::PrepareFilterImage8);
       break;
     case 1:
-      Fuzz<PF_Pixel16>(data, FilterImage16);
+      Fuzz<PF_Pixel16>(data, FilterImage16, pelliwog::kernels::PrepareFilterImage16);
       break;
     case 2:
-      Fuzz<PF_PixelFloat>(data, FilterImage32);
+      Fuzz<PF_PixelFloat>(data, FilterImage32, pelliwog::kernels::PrepareFilterImage32);
       break;
     case 3:
       Fuzz<PF_Pixel>(data, FilterImage8_blank);

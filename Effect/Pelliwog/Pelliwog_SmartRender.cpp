@@ -8,20 +8,45 @@
 #include "Pelliwog_Constants.h"
 #include "Pelliwog_PreRenderData.h"
 #include "PixelFunctions.h"
+#include "PreparedDistortion.h"
 #include "RenderInfo.h"
 
 namespace {
 
-// One pixel function per depth, for one of the two modes.
-struct PixelFunctionSet {
-  PF_Err (*float_fn)(void*, A_long, A_long, PF_PixelFloat*, PF_PixelFloat*);
-  PF_Err (*deep_fn)(void*, A_long, A_long, PF_Pixel16*, PF_Pixel16*);
-  PF_Err (*eight_fn)(void*, A_long, A_long, PF_Pixel*, PF_Pixel*);
+namespace kernels = pelliwog::kernels;
+
+// The pixel function of each depth and the refcon to call it with, for one render.
+struct PixelCalls {
+  kernels::PixelCall<PF_PixelFloat> float_call;
+  kernels::PixelCall<PF_Pixel16> deep_call;
+  kernels::PixelCall<PF_Pixel> eight_call;
 };
 
-const PixelFunctionSet kDistortFunctions = {FilterImage32, FilterImage16, FilterImage8};
-const PixelFunctionSet kBlankFunctions = {FilterImage32_blank, FilterImage16_blank,
-                                          FilterImage8_blank};
+PixelCalls BlankCalls(RenderInfo* info) {
+  return {{FilterImage32_blank, info}, {FilterImage16_blank, info}, {FilterImage8_blank, info}};
+}
+
+// The distortion function of the format's depth, prepared for this render into `prepared`: the
+// record's worlds and settings are checked and worked out once here rather than at every pixel.
+// The other depths keep the plain functions, which are never called.
+PixelCalls DistortCalls(PF_PixelFormat format, RenderInfo* info,
+                        kernels::PreparedDistortion* prepared) {
+  PixelCalls calls{{FilterImage32, info}, {FilterImage16, info}, {FilterImage8, info}};
+  switch (format) {
+    case PF_PixelFormat_ARGB128:
+      calls.float_call = kernels::PrepareFilterImage32(info, prepared);
+      break;
+    case PF_PixelFormat_ARGB64:
+      calls.deep_call = kernels::PrepareFilterImage16(info, prepared);
+      break;
+    case PF_PixelFormat_ARGB32:
+      calls.eight_call = kernels::PrepareFilterImage8(info, prepared);
+      break;
+    default:
+      break;
+  }
+  return calls;
+}
 
 bool HasPixels(const PF_EffectWorld* world) { return world && world->data; }
 
@@ -42,10 +67,10 @@ PF_Err CheckinPixels(const PF_InData* in_data, const PF_SmartRenderExtra* extra,
   return extra->cb->checkin_layer_pixels(in_data->effect_ref, checkout_id);
 }
 
-// Runs the set's function of the given depth over the output with `info` as refcon. All three
-// iterate suites are held for the call, whatever the format.
+// Runs the call of the given depth over the output, with the map as the iterate's source. All
+// three iterate suites are held for the call, whatever the format.
 PF_Err IterateAtDepth(PF_InData* in_data, PF_OutData* out_data, PF_PixelFormat format,
-                      const PixelFunctionSet& functions, RenderInfo* info, PF_EffectWorld* output) {
+                      const PixelCalls& calls, PF_EffectWorld* map, PF_EffectWorld* output) {
   // Declared float, 16, 8: released in the reverse order when the scope ends.
   AEFX_SuiteScoper<PF_iterateFloatSuite2> float_suite(in_data, kPFIterateFloatSuite,
                                                       kPFIterateFloatSuiteVersion2, out_data);
@@ -53,17 +78,16 @@ PF_Err IterateAtDepth(PF_InData* in_data, PF_OutData* out_data, PF_PixelFormat f
                                                   kPFIterate16SuiteVersion2, out_data);
   AEFX_SuiteScoper<PF_Iterate8Suite2> eight_suite(in_data, kPFIterate8Suite,
                                                   kPFIterate8SuiteVersion2, out_data);
-  PF_EffectWorld* map = info->map_world;
   switch (format) {
     case PF_PixelFormat_ARGB128:
-      return float_suite->iterate(in_data, 0, output->height, map, nullptr, info,
-                                  functions.float_fn, output);
+      return float_suite->iterate(in_data, 0, output->height, map, nullptr, calls.float_call.refcon,
+                                  calls.float_call.function, output);
     case PF_PixelFormat_ARGB64:
-      return deep_suite->iterate(in_data, 0, output->height, map, nullptr, info, functions.deep_fn,
-                                 output);
+      return deep_suite->iterate(in_data, 0, output->height, map, nullptr, calls.deep_call.refcon,
+                                 calls.deep_call.function, output);
     case PF_PixelFormat_ARGB32:
-      return eight_suite->iterate(in_data, 0, output->height, map, nullptr, info,
-                                  functions.eight_fn, output);
+      return eight_suite->iterate(in_data, 0, output->height, map, nullptr, calls.eight_call.refcon,
+                                  calls.eight_call.function, output);
     default:
       return PF_Err_BAD_CALLBACK_PARAM;
   }
@@ -110,7 +134,9 @@ PF_Err RenderDistort(PF_InData* in_data, PF_OutData* out_data, const PF_SmartRen
     RenderInfo info = snapshot;
     info.map_world = map;
     info.input_world = input;
-    err = IterateAtDepth(in_data, out_data, format, kDistortFunctions, &info, output);
+    kernels::PreparedDistortion prepared;
+    err = IterateAtDepth(in_data, out_data, format, DistortCalls(format, &info, &prepared), map,
+                         output);
   }
   const PF_Err map_checkin_err = CheckinPixels(in_data, extra, PARAM_MAP);
   const PF_Err input_checkin_err = CheckinPixels(in_data, extra, PARAM_INPUT_LAYER);
@@ -138,7 +164,7 @@ PF_Err RenderBlank(PF_InData* in_data, PF_OutData* out_data, const PF_SmartRende
     // The blank generators read the map's size and nothing else.
     RenderInfo info = {};
     info.map_world = map;
-    err = IterateAtDepth(in_data, out_data, format, kBlankFunctions, &info, output);
+    err = IterateAtDepth(in_data, out_data, format, BlankCalls(&info), map, output);
   }
   const PF_Err checkin_err = CheckinPixels(in_data, extra, PARAM_MAP);
   return err ? err : checkin_err;

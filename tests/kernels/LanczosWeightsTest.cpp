@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -40,6 +41,37 @@ INSTANTIATE_TEST_SUITE_P(
                     WeightCase{"DistanceThreeOnTapPlus3", 6.0f}, WeightCase{"BeyondSix", 6.5f},
                     WeightCase{"BelowMinusFive", -5.5f}),
     [](const testing::TestParamInfo<WeightCase>& info) { return info.param.name; });
+
+// The prepared Lanczos functions weigh both axes in one pass: each axis as lanczos_compute_weights
+// weighs it, NaN payloads included.
+TEST(LanczosWeights, BothAxesAtOnceAreEachAxisAlone) {
+  const auto nan = [](std::uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  };
+  const float fractions[] = {0.0f,
+                             0.5f,
+                             1.0f,
+                             0.3f,
+                             0.99999994f,
+                             -0.0f,
+                             6.0f,
+                             -5.5f,
+                             kInf,
+                             nan(0x7fc12345u),
+                             nan(0xffc00000u)};
+  for (const float fu : fractions) {
+    for (const float fv : fractions) {
+      const pelliwog::kernels::LanczosWeightPair pair =
+          pelliwog::kernels::LanczosWeightsOfBothAxes(fu, fv);
+      const std::array<float, 6> x = lanczos_compute_weights(fu);
+      const std::array<float, 6> y = lanczos_compute_weights(fv);
+      EXPECT_EQ(std::memcmp(pair.x.data(), x.data(), sizeof x), 0) << fu << ", " << fv;
+      EXPECT_EQ(std::memcmp(pair.y.data(), y.data(), sizeof y), 0) << fu << ", " << fv;
+    }
+  }
+}
 
 TEST(LanczosWeights, AtZeroTheBaseTapIsOneAndNeighboursAreTiny) {
   const std::array<float, 6> w = lanczos_compute_weights(0.0f);

@@ -73,6 +73,45 @@ TEST_P(WeightForms, ScalarGivesTheLanesBitsOnSpecialFractions) {
   }
 }
 
+// Both axes of a pixel at once give the one-axis form's bits on each: fu and fv over the grid in
+// opposite directions, and every pair of the special fractions, NaNs of several payloads and both
+// signs among them.
+TEST_P(WeightForms, BothAxesGiveTheOneAxisBits) {
+  const auto both = [&](float fu, float fv) {
+    return GetParam() == Lanes::kSse2 ? k::BothAxesSse2(fu, fv) : k::BothAxesFma(fu, fv);
+  };
+  const auto expect_pair = [&](float fu, float fv) {
+    const k::LanczosWeightPair pair = both(fu, fv);
+    const std::array<float, 6> x = LaneWeights(GetParam(), fu);
+    const std::array<float, 6> y = LaneWeights(GetParam(), fv);
+    EXPECT_EQ(std::memcmp(pair.x.data(), x.data(), sizeof x), 0) << "fu " << fu << ", fv " << fv;
+    EXPECT_EQ(std::memcmp(pair.y.data(), y.data(), sizeof y), 0) << "fu " << fu << ", fv " << fv;
+  };
+  for (int step = 0; step <= 4096; ++step) {
+    expect_pair(static_cast<float>(step) * 0x1p-12f, static_cast<float>(4096 - step) * 0x1p-12f);
+  }
+  const auto nan = [](std::uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  };
+  const float specials[] = {0.0f,
+                            -0.0f,
+                            1.0f,
+                            0.99999994f,
+                            1e-7f,
+                            6.0f,
+                            -5.5f,
+                            100.0f,
+                            nan(0x7fc00000u),
+                            nan(0xffc00000u),
+                            nan(0x7fd23456u),
+                            nan(0xffe00001u)};
+  for (const float fu : specials) {
+    for (const float fv : specials) expect_pair(fu, fv);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Kernels, WeightForms, testing::Values(Lanes::kSse2, Lanes::kFma),
                          LanesName);
 

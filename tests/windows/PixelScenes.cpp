@@ -1,5 +1,6 @@
 #include "PixelScenes.h"
 
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -103,6 +104,34 @@ void PoisonMap(World& map) {
   }
 }
 
+// A quiet NaN with a payload and sign of its own for each (x, y, salt).
+float QuietNaN(A_long x, A_long y, A_long salt) {
+  const auto hash = static_cast<std::uint32_t>((x * 73 + y * 151 + salt * 37) * 2654435761u);
+  const std::uint32_t bits = 0x7fc00000u | (hash & 0x803fffffu);
+  float value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// NaNs in one channel of every fifth input pixel, the channel turning from pixel to pixel, so that
+// taps meet NaNs of different payloads together; and NaN alphas at every sixth map pixel, which
+// premultiply meets together with the filtered NaNs. The positions stay finite: no NaN is made
+// anew.
+void PoisonWithPayloads(World& map, World& input) {
+  for (A_long y = 0; y < input.height(); ++y) {
+    for (A_long x = 0; x < input.width(); ++x) {
+      if ((x + 2 * y) % 5 != 0) continue;
+      float* channels = &input.row<PF_PixelFloat>(y)[x].alpha;
+      channels[(x + y) % 4] = QuietNaN(x, y, 4);
+    }
+  }
+  for (A_long y = 0; y < map.height(); ++y) {
+    for (A_long x = 0; x < map.width(); ++x) {
+      if ((x + y) % 6 == 0) map.row<PF_PixelFloat>(y)[x].alpha = QuietNaN(x, y, 5);
+    }
+  }
+}
+
 template <class Pixel>
 void Fill(World& map, World& input) {
   FillMap<Pixel>(map);
@@ -128,15 +157,16 @@ Scene Blank(Depth depth) {
 }
 
 Scene Distort(Depth depth, A_long filter, A_long offset, A_long premultiply,
-              bool non_finite_map = false) {
+              bool non_finite_map = false, bool nan_input = false) {
   static const char* const kFilterNames[] = {"", "Nearest", "Bilinear", "Bicubic", "Lanczos6"};
   Scene scene{DepthName(depth) + "_" + kFilterNames[filter] +
                   (offset == kOffsetHalfPixel ? "_HalfPixel" : "_NoOffset") +
                   (premultiply ? "_Premultiplied" : "_Straight") +
-                  (non_finite_map ? "_NonFinite" : ""),
+                  (non_finite_map ? "_NonFinite" : "") + (nan_input ? "_NaNPayloads" : ""),
               depth,
               {},
-              non_finite_map};
+              non_finite_map,
+              nan_input};
   scene.params.mode = kModeDistort;
   scene.params.filter = filter;
   scene.params.offset = offset;
@@ -164,6 +194,7 @@ std::vector<Scene> AllScenes() {
   for (A_long filter = 1; filter <= kFilterLanczos6; ++filter) {
     for (A_long premultiply : {0, 1}) {
       scenes.push_back(Distort(Depth::k32, filter, kOffsetHalfPixel, premultiply, true));
+      scenes.push_back(Distort(Depth::k32, filter, kOffsetHalfPixel, premultiply, false, true));
     }
   }
   return scenes;
@@ -182,6 +213,7 @@ std::vector<std::uint8_t> Render(headless::Host& host, const Scene& scene) {
     case Depth::k32:
       Fill<PF_PixelFloat>(map, input);
       if (scene.non_finite_map) PoisonMap(map);
+      if (scene.nan_input) PoisonWithPayloads(map, input);
       break;
   }
 

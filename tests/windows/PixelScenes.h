@@ -5,7 +5,9 @@
 // reaches past the input's edges and jitters its positions so that every filter meets many
 // sub-pixel fractions; its alpha varies for Premultiply. The input's pixels identify their own
 // position. Both worlds have padded rows. The float scenes come twice more with non-finite map
-// values (NaN, infinities) at scattered pixels, so that NaN outputs are compared too.
+// values (NaN, infinities) at scattered pixels, so that NaN outputs are compared too, and once
+// more with quiet NaNs of many payloads and both signs in scattered input channels and map alphas,
+// where filters and premultiply meet two NaNs at once and must keep the same one everywhere.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,7 @@ struct Scene {
   headless::Depth depth;
   headless::FrameParams params;
   bool non_finite_map = false;  // NaN and infinite red, green or alpha at scattered map pixels
+  bool nan_input = false;       // quiet NaNs in scattered input channels and map alphas
 };
 
 // Every mode, filter, offset and premultiply setting that the module tells apart, per depth.

@@ -5,9 +5,10 @@
 //
 // The Windows build is held to every bit. A build for another processor (arm64) defines
 // PELLIWOG_NEW_NAN_BITS_DIFFER: a NaN that an operation makes anew is negative on x86-64 and
-// positive on arm64, so there a float channel that is NaN in both counts as the same, and every
-// other channel must be the same bits. So does a build by another compiler while the kernels
-// leave it free to choose which of two NaN operands comes out.
+// positive on arm64, so in the scenes whose map holds infinities and NaNs (whose fractions are
+// such new NaNs) a float channel that is NaN in both counts as the same. Every other channel, and
+// every channel of the other scenes, must be the same bits: NaNs that come from quiet NaN inputs
+// keep the same payload and sign on both processors, and with either compiler.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,7 +72,7 @@ TEST_P(SameAsLinux, Pixels) {
     if (std::memcmp(built.data() + c, linux_pixels.data() + c, channel_size) == 0) continue;
     if (float_channels && IsNanChannel(built, c) && IsNanChannel(linux_pixels, c)) {
       ++other_nans;
-      if (kNanBitsDiffer) continue;
+      if (kNanBitsDiffer && scene.non_finite_map) continue;
     }
     if (differing++ == 0) first = c;
   }

@@ -7,126 +7,78 @@
 //
 // Any other filter value writes nothing. Channels are neither normalised nor clamped: negative
 // values, overshoot, infinities and NaN pass through as the arithmetic makes them.
+//
+// This function takes any record and checks it on every call; the render handler hands the host
+// the prepared functions of DistortFloatPrepared.h instead, which give the same bits.
 #include <array>
-#include <cstddef>
 
+#include "FloatFilters.h"
+#include "FloatTaps.h"
 #include "LanczosWeights.h"
 #include "PixelFunctions.h"
-#include "PixelLanes.h"
 #include "Sampling.h"
 
 namespace pelliwog::kernels {
 namespace {
 
-// The input pixels a filter reads: kTaps columns × kTaps source rows, starting kFirst from the
-// base position, each clamped by itself. Columns are kept as byte offsets and rows as addresses,
-// so that reading a tap is one load.
+// The grid's taps from a base position held within the image's reach, every column and row
+// clamped in 64-bit integers.
 template <int kTaps, int kFirst>
-class TapGrid {
- public:
-  TapGrid(const PF_EffectWorld& input, const TapBase& base) {
-    for (int k = 0; k < kTaps; ++k) {
-      column_bytes_[k] = static_cast<std::ptrdiff_t>(ClampColumn(base.column + kFirst + k, input)) *
-                         static_cast<std::ptrdiff_t>(sizeof(PF_PixelFloat));
-      rows_[k] = reinterpret_cast<const char*>(
-          RowOf<PF_PixelFloat>(input, ClampStoredRow(base.row + kFirst + k, input)));
-    }
+TapGrid<kTaps> HeldTaps(const PF_EffectWorld& input, const TapBase& base) {
+  TapGrid<kTaps> grid;
+  for (int k = 0; k < kTaps; ++k) {
+    grid.column_bytes[k] =
+        static_cast<std::ptrdiff_t>(ClampColumn(base.column + kFirst + k, input)) *
+        static_cast<std::ptrdiff_t>(sizeof(PF_PixelFloat));
+    grid.rows[k] = reinterpret_cast<const char*>(
+        RowOf<PF_PixelFloat>(input, ClampStoredRow(base.row + kFirst + k, input)));
   }
-
-  // Tap at column offset k and source row offset j, both counted from the first tap.
-  PixelLanes At(int k, int j) const {
-    return LanesOf(*reinterpret_cast<const PF_PixelFloat*>(rows_[j] + column_bytes_[k]));
-  }
-
- private:
-  std::ptrdiff_t column_bytes_[kTaps];
-  const char* rows_[kTaps];
-};
-
-// The output pixel from filtered channels under the premultiply rule. With premultiply on, the
-// filtered alpha lane is dropped unused: the output alpha is the map's.
-void Output(PixelLanes filtered, float map_alpha, bool premultiply, PF_PixelFloat* out) {
-  if (premultiply) {
-    Store(WithAlpha(filtered * map_alpha, map_alpha), out);
-  } else {
-    Store(filtered, out);
-  }
+  return grid;
 }
 
-void Nearest(const PF_EffectWorld& input, Float4 uv, float map_alpha, bool premultiply,
+template <int kTaps, int kFirst>
+TapGrid<kTaps> GridAt(const PF_EffectWorld& input, const SourceSplit& split) {
+  return HeldTaps<kTaps, kFirst>(
+      input, HeldBase<kFirst, kFirst + kTaps - 1>(split.whole, SizeLanes(input)));
+}
+
+// The output pixel: the filtered channels as they are, or under the premultiply rule.
+void Output(PixelLanes filtered, Float4 map, bool premultiply, PF_PixelFloat* out) {
+  Store(premultiply ? Premultiplied(filtered, map) : filtered, out);
+}
+
+void Nearest(const PF_EffectWorld& input, Float4 uv, Float4 map, bool premultiply,
              PF_PixelFloat* out) {
   const PixelIndex index = NearestIndex(uv, SizeLanes(input));
   const PF_PixelFloat& p = PixelAt<PF_PixelFloat>(input, index.column, index.stored_row);
   if (premultiply) {
-    Store(WithAlpha(LanesOf(p) * map_alpha, map_alpha), out);
+    Store(Premultiplied(LanesOf(p), map), out);
   } else {
     *out = p;
   }
 }
 
-void Bilinear(const PF_EffectWorld& input, Float4 uv, float map_alpha, bool premultiply,
-              PF_PixelFloat* out) {
+void BilinearFilter(const PF_EffectWorld& input, Float4 uv, Float4 map, bool premultiply,
+                    PF_PixelFloat* out) {
   const SourceSplit split = SplitPosition(uv);
-  const TapGrid<2, 0> taps(input, HeldBase<0, 1>(split.whole, SizeLanes(input)));
-  const Float4 fu = BroadcastLane<0>(split.fraction);
-  const Float4 fv = BroadcastLane<1>(split.fraction);
-  // Difference form, which rounds differently from the four-weight sum of the integer kernels.
-  const PixelLanes l0 = (taps.At(1, 0) - taps.At(0, 0)) * fu + taps.At(0, 0);
-  const PixelLanes l1 = (taps.At(1, 1) - taps.At(0, 1)) * fu + taps.At(0, 1);
-  Output((l1 - l0) * fv + l0, map_alpha, premultiply, out);
+  Output(Bilinear(GridAt<2, 0>(input, split), split.fraction), map, premultiply, out);
 }
 
-// Four weights per axis: fu's in lane 0, fv's in lane 1.
-struct CubicWeights {
-  Float4 w[4];  // w(−1), w(0), w(+1), w(+2)
-};
-
-// Catmull–Rom weights for both axes at once.
-CubicWeights CatmullRomWeights(Float4 t) {
-  const auto times = [](float c, Float4 x) { return Float4::Broadcast(c) * x; };
-  const Float4 t2 = t * t;
-  const Float4 t3 = t2 * t;
-  return {{(t2 - times(0.5f, t3)) - times(0.5f, t),
-           (times(1.5f, t3) - times(2.5f, t2)) + Float4::Broadcast(1.0f),
-           (times(2.0f, t2) - times(1.5f, t3)) + times(0.5f, t),
-           times(0.5f, t3) - times(0.5f, t2)}};
+void BicubicFilter(const PF_EffectWorld& input, Float4 uv, Float4 map, bool premultiply,
+                   PF_PixelFloat* out) {
+  const SourceSplit split = SplitPosition(uv);
+  Output(Bicubic(GridAt<4, -1>(input, split), split.fraction), map, premultiply, out);
 }
 
-void Bicubic(const PF_EffectWorld& input, Float4 uv, float map_alpha, bool premultiply,
-             PF_PixelFloat* out) {
+void Lanczos6Filter(const PF_EffectWorld& input, Float4 uv, Float4 map, bool premultiply,
+                    PF_PixelFloat* out) {
   const SourceSplit split = SplitPosition(uv);
-  const TapGrid<4, -1> taps(input, HeldBase<-1, 2>(split.whole, SizeLanes(input)));
-  const CubicWeights w = CatmullRomWeights(split.fraction);
-  const Float4 wx[4] = {BroadcastLane<0>(w.w[0]), BroadcastLane<0>(w.w[1]),
-                        BroadcastLane<0>(w.w[2]), BroadcastLane<0>(w.w[3])};
-  const Float4 wy[4] = {BroadcastLane<1>(w.w[0]), BroadcastLane<1>(w.w[1]),
-                        BroadcastLane<1>(w.w[2]), BroadcastLane<1>(w.w[3])};
-  const auto row_sum = [&](int j) {
-    return ((wx[0] * taps.At(0, j) + wx[1] * taps.At(1, j)) + wx[2] * taps.At(2, j)) +
-           wx[3] * taps.At(3, j);
-  };
-  const PixelLanes result =
-      ((wy[0] * row_sum(0) + wy[1] * row_sum(1)) + wy[2] * row_sum(2)) + wy[3] * row_sum(3);
-  Output(result, map_alpha, premultiply, out);
-}
-
-void Lanczos6(const PF_EffectWorld& input, Float4 uv, float map_alpha, bool premultiply,
-              PF_PixelFloat* out) {
-  const SourceSplit split = SplitPosition(uv);
-  const TapGrid<6, -2> taps(input, HeldBase<-2, 3>(split.whole, SizeLanes(input)));
   const std::array<float, 6> wx = lanczos_compute_weights(split.fu());
   const std::array<float, 6> wy = lanczos_compute_weights(split.fv());
-  // Both sums start from an explicit +0, which decides the sign of a zero result.
-  PixelLanes result{Float4::Zero()};
-  for (int j = 0; j < 6; ++j) {
-    PixelLanes row_sum{Float4::Zero()};
-    for (int k = 0; k < 6; ++k) row_sum = row_sum + wx[k] * taps.At(k, j);
-    result = result + wy[j] * row_sum;
-  }
-  Output(result, map_alpha, premultiply, out);
+  Output(Lanczos6(GridAt<6, -2>(input, split), wx, wy), map, premultiply, out);
 }
 
-using Filter = void (*)(const PF_EffectWorld& input, Float4 uv, float map_alpha, bool premultiply,
+using Filter = void (*)(const PF_EffectWorld& input, Float4 uv, Float4 map, bool premultiply,
                         PF_PixelFloat* out);
 
 // The steps every filter shares: the call contract, the map pixel, the source position. Each
@@ -138,10 +90,10 @@ template <Filter kFilter>
     *out = PF_PixelFloat{};
     return PF_Err_NONE;
   }
-  const PF_PixelFloat& map = PixelAt<PF_PixelFloat>(*info.map_world, x, y);
+  const Float4 map = LanesOf(PixelAt<PF_PixelFloat>(*info.map_world, x, y)).lanes;
   const PF_EffectWorld& input = *info.input_world;
-  kFilter(input, SourcePositionOf(LanesOf(map), SizeLanes(input), info.offset), map.alpha,
-          info.premultiply != 0, out);
+  kFilter(input, SourcePositionOf(map, SizeLanes(input), info.offset), map, info.premultiply != 0,
+          out);
   return PF_Err_NONE;
 }
 
@@ -156,11 +108,11 @@ PF_Err FilterImage32(void* refcon, A_long x, A_long y, PF_PixelFloat* /*in*/, PF
     case k::kFilterNearest:
       return k::Distort<k::Nearest>(*info, x, y, out);
     case k::kFilterBilinear:
-      return k::Distort<k::Bilinear>(*info, x, y, out);
+      return k::Distort<k::BilinearFilter>(*info, x, y, out);
     case k::kFilterBicubic:
-      return k::Distort<k::Bicubic>(*info, x, y, out);
+      return k::Distort<k::BicubicFilter>(*info, x, y, out);
     case k::kFilterLanczos6:
-      return k::Distort<k::Lanczos6>(*info, x, y, out);
+      return k::Distort<k::Lanczos6Filter>(*info, x, y, out);
   }
   return PF_Err_NONE;  // an unknown filter writes nothing
 }

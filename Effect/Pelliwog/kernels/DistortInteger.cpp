@@ -1,165 +1,31 @@
 // FilterImage8 and FilterImage16: bilinear distortion at 8 and 16 bits per channel. Both ignore
 // the filter setting; the other filters exist only at float depth.
 //
-// An 8 or 16-bit map bounds the source position: red and green decode to [0, 65535 × 2^-15], so u
-// lies in [−0.5, 2W) and v in [−0.5, 2H), below 2^32. Within those bounds the floor, the fraction
-// and the clamps take a few integer steps, where the float kernel must be ready for NaN, infinities
-// and any magnitude.
-#include <cstddef>
-#include <cstdint>
-
+// These functions take any record and check it on every call; the render handler hands the host
+// the prepared functions of DistortIntegerPrepared.cpp instead, which give the same bits.
+#include "IntegerBilinear.h"
 #include "PixelFunctions.h"
-#include "PixelLanes.h"
-#include "QuotientsBy255.h"
-#include "Sampling.h"
 
 namespace pelliwog::kernels {
 namespace {
 
-// The two taps of an axis, clamp(floor, 0, size − 1) and clamp(floor + 1, 0, size − 1), with the
-// floor taken unsigned: −1 + 1 wraps to 0, and INT32_MIN + 1 lies above every size.
-struct TapPair {
-  std::uint32_t first;
-  std::uint32_t second;
-};
-
-TapPair ClampedTaps(std::uint32_t floor, A_long size) {
-  const auto n = static_cast<std::uint32_t>(size);
-  const std::uint32_t next = floor + 1;
-  const std::uint32_t up_to_n = next < n ? next : n;
-  return {up_to_n - (up_to_n != 0), next < n - 1 ? next : n - 1};
-}
-
-// What the depths decode differently. Red and green come in lanes 0 and 1, to be multiplied by the
-// scale into u and v.
-struct Depth8 {
-  using Pixel = PF_Pixel;
-  // u = (red ÷ 255.0) × W.
-  static Float4 RedGreen(const PF_Pixel& map) {
-    return Float4::Lanes(kQuotientsBy255[map.red], kQuotientsBy255[map.green], 0.0f, 0.0f);
-  }
-  static Float4 Scale(Int4 size) { return ToFloat(size); }
-  static float PremultiplyFactor(const PF_Pixel& map) { return kQuotientsBy255[map.alpha]; }
-};
-
-struct Depth16 {
-  using Pixel = PF_Pixel16;
-  // u = (red × 2^-15) × W, computed as red × (W × 2^-15): both scalings by 2^-15 are exact, so the
-  // product is the same and is rounded once, and the scaling leaves the map pixel's path.
-  static Float4 RedGreen(const PF_Pixel16& map) { return WidenTwoWords(&map.red); }
-  static Float4 Scale(Int4 size) {
-    return ToFloat(size) * Float4::Lanes(0x1p-15f, 0x1p-15f, 0.0f, 0.0f);
-  }
-  static float PremultiplyFactor(const PF_Pixel16& map) {
-    return static_cast<float>(map.alpha) * 0x1p-15f;
-  }
-};
-
-// floor(u) and floor(v) as int32 in lanes 0 and 1, and the fractions u − floor(u), v − floor(v),
-// for u and v in [−0.5, 2^32). Truncation is the floor except on [−0.5, 0), where the floor is −1.
-// From 2^31 on, truncation gives INT32_MIN, which the clamps take as lying past every tap; the
-// fraction there is 0, as it is for every float from 2^23 on.
-struct BoundedSplit {
-  Int4 whole;
-  Float4 fraction;
-};
-
-BoundedSplit SplitBounded(Float4 uv) {
-  const Int4 minus_one_below_zero = AsInt(uv < Float4::Zero());
-  const Int4 whole = TruncateToInt(uv) + minus_one_below_zero;
-  const Mask4 below_2_31 = uv < Float4::Lanes(0x1p31f, 0x1p31f, 0.0f, 0.0f);
-  return {whole, KeepWhere(below_2_31, uv - ToFloat(whole))};
-}
-
-// Source rows count from the bottom: source row j is stored row H − 1 − j, j rows above source
-// row 0.
-template <typename Pixel>
-const Pixel* SourceRow(const char* source_row_0, std::uint32_t j, std::ptrdiff_t rowbytes) {
-  return reinterpret_cast<const Pixel*>(source_row_0 - static_cast<std::ptrdiff_t>(j) * rowbytes);
-}
-
-// The taps of rows r0 and r1, each row's two side by side in one register: P00 and P10, P01 and
-// P11.
-struct TapRows {
-  PackedPair r0;
-  PackedPair r1;
-};
-
-// Inside the input, where 0 ≤ floor(u) < W − 1 and 0 ≤ floor(v) < H − 1, the two taps of a row are
-// neighbours, read with one load, and row r1 lies one row above r0. At an edge each axis clamps by
-// itself: a clamped column's pixel serves twice, a clamped row serves as both rows. The floors
-// come unsigned, −1 and INT32_MIN lying above every size.
-template <typename Pixel>
-[[gnu::always_inline]] inline TapRows ReadTaps(const PF_EffectWorld& input, std::uint32_t floor_u,
-                                               std::uint32_t floor_v) {
-  using Pair = PixelPair<Pixel>;
-  const char* source_row_0 = reinterpret_cast<const char*>(RowOf<Pixel>(input, input.height - 1));
-  const bool columns_inside = floor_u < static_cast<std::uint32_t>(input.width) - 1;
-  if (__builtin_expect(columns_inside && floor_v < static_cast<std::uint32_t>(input.height) - 1,
-                       1)) {
-    const Pixel* r0 = SourceRow<Pixel>(source_row_0, floor_v, input.rowbytes);
-    const Pixel* r1 = SourceRow<Pixel>(reinterpret_cast<const char*>(r0), 1, input.rowbytes);
-    return {Pair::Neighbours(r0 + floor_u), Pair::Neighbours(r1 + floor_u)};
-  }
-  const TapPair rows = ClampedTaps(floor_v, input.height);
-  const Pixel* r0 = SourceRow<Pixel>(source_row_0, rows.first, input.rowbytes);
-  const Pixel* r1 = SourceRow<Pixel>(source_row_0, rows.second, input.rowbytes);
-  if (columns_inside) return {Pair::Neighbours(r0 + floor_u), Pair::Neighbours(r1 + floor_u)};
-  const std::uint32_t column = ClampedTaps(floor_u, input.width).first;
-  return {Pair::Twice(r0 + column), Pair::Twice(r1 + column)};
-}
-
-// The premultiply choice is a template argument, made once before the arithmetic, so that the
-// path without it keeps nothing of the map pixel to the end.
-template <typename Depth, bool kPremultiply>
-[[gnu::always_inline]] inline void Bilinear(const RenderInfo& info, A_long x, A_long y,
-                                            typename Depth::Pixel* out) {
-  using Pixel = typename Depth::Pixel;
-  const Pixel& map = PixelAt<Pixel>(*info.map_world, x, y);
-  const PF_EffectWorld& input = *info.input_world;
-
-  const BoundedSplit split = SplitBounded(
-      SourcePosition(Depth::RedGreen(map), Depth::Scale(SizeLanes(input)), info.offset));
-  const std::uint64_t floors = LowTwoLanes(split.whole);
-  const TapRows rows = ReadTaps<Pixel>(input, static_cast<std::uint32_t>(floors),
-                                       static_cast<std::uint32_t>(floors >> 32));
-
-  // w00 = a × b, w10 = a × fu, w01 = b × fv, w11 = fv × fu, with a = 1 − fv and b = 1 − fu, each
-  // weight in every lane.
-  const Float4 fu = BroadcastLane<0>(split.fraction);
-  const Float4 fv = BroadcastLane<1>(split.fraction);
-  const Float4 complements = Float4::Lanes(1.0f, 1.0f, 0.0f, 0.0f) - split.fraction;
-  const Float4 b = BroadcastLane<0>(complements);
-  const Float4 a = BroadcastLane<1>(complements);
-  const LanesOfTwo p0 = PixelPair<Pixel>::Lanes(rows.r0);  // P00, P10
-  const LanesOfTwo p1 = PixelPair<Pixel>::Lanes(rows.r1);  // P01, P11
-  // Row r0's two taps first, then the P01 term, then the P11 term.
-  const PixelLanes sum =
-      ((p0.first * (a * b) + p0.second * (a * fu)) + p1.first * (b * fv)) + p1.second * (fv * fu);
-
-  // Every sum is finite and below 65535 × (65535 × 2^-15) < 2^17, whatever the 16-bit input and
-  // premultiply factor, so truncating it to int32 is always defined. At 8 bits it lies in
-  // [0, 256), as the 8-bit store requires: no term is negative, a + fv and b + fu exceed 1 by
-  // 2^-25 at most, and rounding the weights, the products and the sums adds less than 2^-21 more,
-  // so a sum stays below 255 × (1 + 2^-21) < 255.001; the premultiply factor is at most 1.
-  if (kPremultiply) {
-    StoreTruncated(sum * Depth::PremultiplyFactor(map), out);
-    out->alpha = map.alpha;
-  } else {
-    StoreTruncated(sum, out);
-  }
-}
-
 template <typename Depth>
 PF_Err DistortBilinear(void* refcon, A_long x, A_long y, typename Depth::Pixel* out) {
+  using Pixel = typename Depth::Pixel;
   const auto* info = static_cast<const RenderInfo*>(refcon);
   if (info == nullptr) return PF_Err_NONE;
   if (!CanDistort(*info, x, y)) {
-    *out = typename Depth::Pixel{};
-  } else if (info->premultiply != 0) {
-    Bilinear<Depth, true>(*info, x, y, out);
+    *out = Pixel{};
+    return PF_Err_NONE;
+  }
+  const Pixel& map = PixelAt<Pixel>(*info->map_world, x, y);
+  const PF_EffectWorld& input = *info->input_world;
+  const InputRows rows = RowsOf<Pixel>(input);
+  const Float4 scale = Depth::Scale(SizeLanes(input));
+  if (info->premultiply != 0) {
+    BilinearPixel<Depth, true, PortableSum<Pixel>>(map, rows, scale, info->offset, out);
   } else {
-    Bilinear<Depth, false>(*info, x, y, out);
+    BilinearPixel<Depth, false, PortableSum<Pixel>>(map, rows, scale, info->offset, out);
   }
   return PF_Err_NONE;
 }

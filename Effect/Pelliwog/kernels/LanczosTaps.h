@@ -9,6 +9,7 @@
 #include <array>
 
 #include "LanczosScalar.h"
+#include "LanczosWeights.h"
 #include "SineLanes.h"
 
 namespace pelliwog::kernels {
@@ -64,6 +65,53 @@ inline std::array<float, 6> WeightsFromSines(const SixTaps& taps, __m128 sine_lo
   return Normalised(raw);
 }
 
+// ---- Both axes at once ----------------------------------------------------------------------
+
+// The weights of a pixel's two fractions, as two calls of the one-axis form give them, lane for
+// lane: taps −2 … +1 of fu in one register and of fv in a second, taps +2 and +3 of both in a
+// third, so that twelve taps take three groups rather than four; then both sums, reciprocals and
+// scalings side by side, fu's in lane 0 and fv's in lane 1, each lane in the one-axis order.
+template <__m128 (*kSines)(__m128)>
+[[gnu::always_inline]] inline LanczosWeightPair BothAxesFrom(float fu, float fv) {
+  const __m128 low_offsets = _mm_setr_ps(-2.0f, -1.0f, 0.0f, 1.0f);
+  const TapLanes low_u = TapsAt(_mm_sub_ps(_mm_set1_ps(fu), low_offsets));
+  const TapLanes low_v = TapsAt(_mm_sub_ps(_mm_set1_ps(fv), low_offsets));
+  const TapLanes high = TapsAt(_mm_sub_ps(_mm_setr_ps(fu, fu, fv, fv), _mm_setr_ps(2, 3, 2, 3)));
+  const __m128 u = WeightsOf(low_u, kSines(low_u.x), kSines(low_u.y));  // fu's taps −2 … +1
+  const __m128 v = WeightsOf(low_v, kSines(low_v.x), kSines(low_v.y));  // fv's taps −2 … +1
+  const __m128 h = WeightsOf(high, kSines(high.x), kSines(high.y));     // +2, +3 of fu, of fv
+
+  // Tap k of both axes in lanes 0 and 1 of w[k].
+  const __m128 taps_01 = _mm_unpacklo_ps(u, v);
+  const __m128 taps_23 = _mm_unpackhi_ps(u, v);
+  const __m128 taps_45 = _mm_shuffle_ps(h, h, _MM_SHUFFLE(3, 1, 2, 0));
+  const __m128 w[6] = {taps_01, _mm_movehl_ps(taps_01, taps_01),
+                       taps_23, _mm_movehl_ps(taps_23, taps_23),
+                       taps_45, _mm_movehl_ps(taps_45, taps_45)};
+  __m128 sum = _mm_setzero_ps();  // from +0, tap by tap, as Normalised adds
+  for (const __m128 weight : w) sum = _mm_add_ps(sum, weight);
+  // Where a sum is positive, every weight × (1 ÷ sum); elsewhere the weights as they are.
+  const __m128 positive = _mm_cmpgt_ps(sum, _mm_setzero_ps());
+  const __m128 reciprocal = _mm_div_ps(_mm_set1_ps(1.0f), sum);
+  const __m128 scale =
+      _mm_or_ps(_mm_and_ps(positive, reciprocal), _mm_andnot_ps(positive, _mm_set1_ps(1.0f)));
+  const __m128 scale_u = _mm_shuffle_ps(scale, scale, _MM_SHUFFLE(0, 0, 0, 0));
+  const __m128 scale_v = _mm_shuffle_ps(scale, scale, _MM_SHUFFLE(1, 1, 1, 1));
+  const __m128 positive_u = _mm_shuffle_ps(positive, positive, _MM_SHUFFLE(0, 0, 0, 0));
+  const __m128 positive_v = _mm_shuffle_ps(positive, positive, _MM_SHUFFLE(1, 1, 1, 1));
+  const __m128 scale_h = _mm_shuffle_ps(scale, scale, _MM_SHUFFLE(1, 1, 0, 0));
+  const __m128 positive_h = _mm_shuffle_ps(positive, positive, _MM_SHUFFLE(1, 1, 0, 0));
+  const auto scaled = [](__m128 weights, __m128 factor, __m128 where) {
+    return _mm_or_ps(_mm_and_ps(where, _mm_mul_ps(weights, factor)), _mm_andnot_ps(where, weights));
+  };
+  alignas(16) float lanes[12];
+  _mm_store_ps(lanes, scaled(u, scale_u, positive_u));
+  _mm_store_ps(lanes + 4, scaled(v, scale_v, positive_v));
+  _mm_store_ps(lanes + 8, scaled(h, scale_h, positive_h));
+  return {{lanes[0], lanes[1], lanes[2], lanes[3], lanes[8], lanes[9]},
+          {lanes[4], lanes[5], lanes[6], lanes[7], lanes[10], lanes[11]}};
+}
+
 inline std::array<float, 6> WeightsSse2(float t) {
   const SixTaps taps = SixTapsOf(t);
   return WeightsFromSines(taps, sine::FourSinesSse2(taps.low.x), sine::FourSinesSse2(taps.low.y),
@@ -74,6 +122,14 @@ __attribute__((target("avx2,fma"))) inline std::array<float, 6> WeightsFma(float
   const SixTaps taps = SixTapsOf(t);
   return WeightsFromSines(taps, sine::FourSinesFma(taps.low.x), sine::FourSinesFma(taps.low.y),
                           sine::FourSinesFma(HighArguments(taps)));
+}
+
+inline LanczosWeightPair BothAxesSse2(float fu, float fv) {
+  return BothAxesFrom<sine::FourSinesSse2>(fu, fv);
+}
+
+__attribute__((target("avx2,fma"))) inline LanczosWeightPair BothAxesFma(float fu, float fv) {
+  return BothAxesFrom<sine::FourSinesFma>(fu, fv);
 }
 
 }  // namespace pelliwog::kernels

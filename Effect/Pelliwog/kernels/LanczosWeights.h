@@ -9,3 +9,16 @@
 // positive, and returned as they stand otherwise (NaN for a NaN t, zeros when every tap is beyond
 // distance 3).
 std::array<float, 6> lanczos_compute_weights(float t);
+
+namespace pelliwog::kernels {
+
+// The weights of both axes of a source position, for its fractions fu and fv: the bits of
+// lanczos_compute_weights(fu) and lanczos_compute_weights(fv), in one pass.
+struct LanczosWeightPair {
+  std::array<float, 6> x;  // fu's
+  std::array<float, 6> y;  // fv's
+};
+
+LanczosWeightPair LanczosWeightsOfBothAxes(float fu, float fv);
+
+}  // namespace pelliwog::kernels

@@ -17,12 +17,19 @@ namespace pelliwog::kernels::processor {
 
 // cpuid leaf 1, register ecx.
 constexpr unsigned kFma = 1u << 12;
+constexpr unsigned kSse41 = 1u << 19;
 constexpr unsigned kOsXsave = 1u << 27;  // xgetbv may be executed
 constexpr unsigned kAvx = 1u << 28;
 // cpuid leaf 7, subleaf 0, register ebx.
 constexpr unsigned kAvx2 = 1u << 5;
 // Extended control register 0: the SSE and AVX register states that the system saves.
 constexpr std::uint64_t kSseAndAvxState = 0x6;
+
+struct Features {
+  bool sse41 = false;
+  bool avx2 = false;  // AVX2, with the system saving its registers
+  bool fma = false;   // fused multiply-adds on AVX registers
+};
 
 inline std::uint64_t SavedRegisterStates() {
   unsigned low = 0;
@@ -31,25 +38,34 @@ inline std::uint64_t SavedRegisterStates() {
   return (std::uint64_t{high} << 32) | low;
 }
 
-inline bool AskForAvx2AndFma() {
+inline Features AskTheProcessor() {
+  Features features;
   unsigned eax = 0;
   unsigned ebx = 0;
   unsigned ecx = 0;
   unsigned edx = 0;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
-  constexpr unsigned kLeaf1 = kFma | kOsXsave | kAvx;
-  if ((ecx & kLeaf1) != kLeaf1) return false;
-  if ((SavedRegisterStates() & kSseAndAvxState) != kSseAndAvxState) return false;
-  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
-  return (ebx & kAvx2) != 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return features;
+  features.sse41 = (ecx & kSse41) != 0;
+  const unsigned leaf1_ecx = ecx;
+  if ((leaf1_ecx & (kOsXsave | kAvx)) != (kOsXsave | kAvx)) return features;
+  if ((SavedRegisterStates() & kSseAndAvxState) != kSseAndAvxState) return features;
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return features;
+  features.avx2 = (ebx & kAvx2) != 0;
+  features.fma = features.avx2 && (leaf1_ecx & kFma) != 0;
+  return features;
 }
 
-// Whether AVX2 and fused multiply-adds can run. The answer cannot change while the module is
-// loaded, and cpuid is slow (under a hypervisor it leaves the virtual machine), so the processor
-// is asked once; the result is a constant from then on.
-inline bool HasAvx2AndFma() {
-  static const bool has = AskForAvx2AndFma();
-  return has;
+// The answer cannot change while the module is loaded, and cpuid is slow (under a hypervisor it
+// leaves the virtual machine), so the processor is asked once; the result is a constant from then
+// on.
+inline const Features& TheProcessor() {
+  static const Features features = AskTheProcessor();
+  return features;
 }
+
+inline bool HasSse41() { return TheProcessor().sse41; }
+inline bool HasAvx2() { return TheProcessor().avx2; }
+// Whether AVX2 and fused multiply-adds can run.
+inline bool HasAvx2AndFma() { return TheProcessor().fma; }
 
 }  // namespace pelliwog::kernels::processor

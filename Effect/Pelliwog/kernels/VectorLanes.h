@@ -9,7 +9,14 @@
 // narrowing), the operation gives one exact result, said at the operation, and both forms give it.
 //
 // The results are the same bits on both processors for every input, except the sign and payload
-// of a NaN that an operation makes anew (x86-64 makes a negative NaN, arm64 a positive one).
+// of a NaN that an operation makes anew (x86-64 makes a negative NaN, arm64 a positive one), and
+// of a NaN that an operation meets together with a signalling NaN (x86-64 keeps its first
+// operand's, arm64 the signalling one's).
+//
+// Where both operands of an addition or multiplication are NaNs, both processors return the first
+// operand's. Compilers take + and × as commutative and may swap their operands, so the operators
+// below leave the order to the compiler, and AddInOrder and MulInOrder issue the instruction with
+// the operands as written: code whose NaN payloads are promised uses those.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +72,14 @@ struct Int4 {
     return _mm_cvtsi128_si32(_mm_shuffle_epi32(v, _MM_SHUFFLE(kLane, kLane, kLane, kLane)));
 #else
     return vgetq_lane_s32(v, kLane);
+#endif
+  }
+
+  void Store(std::int32_t* four) const {
+#if PELLIWOG_LANES_SSE2
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(four), v);
+#else
+    vst1q_s32(four, v);
 #endif
   }
 };
@@ -160,12 +175,12 @@ struct Float4 {
 #endif
   }
 
-  // Lane 0 replaced by `value`.
-  Float4 WithLane0(float value) const {
+  // Lane 0 replaced by lane 0 of `other`.
+  Float4 WithLane0Of(Float4 other) const {
 #if PELLIWOG_LANES_SSE2
-    return {_mm_move_ss(v, _mm_set_ss(value))};
+    return {_mm_move_ss(v, other.v)};
 #else
-    return {vsetq_lane_f32(value, v, 0)};
+    return {vcopyq_laneq_f32(v, 0, other.v, 0)};
 #endif
   }
 };
@@ -214,6 +229,51 @@ inline Float4 operator/(Float4 a, Float4 b) {
   return {_mm_div_ps(a.v, b.v)};
 #else
   return {vdivq_f32(a.v, b.v)};
+#endif
+}
+
+// a + b and a × b with `a` as the instruction's first operand, so that where both lanes hold NaNs
+// the result is a's, whichever compiler built the code.
+inline Float4 AddInOrder(Float4 a, Float4 b) {
+#if PELLIWOG_LANES_SSE2
+  // Legacy encoding: the functions calling it use 128-bit registers only, so it never meets a
+  // dirty upper half.
+  __asm__("addps %1, %0" : "+x"(a.v) : "x"(b.v));
+  return a;
+#else
+  float32x4_t sum;
+  __asm__("fadd %0.4s, %1.4s, %2.4s" : "=w"(sum) : "w"(a.v), "w"(b.v));
+  return {sum};
+#endif
+}
+
+inline Float4 MulInOrder(Float4 a, Float4 b) {
+#if PELLIWOG_LANES_SSE2
+  __asm__("mulps %1, %0" : "+x"(a.v) : "x"(b.v));
+  return a;
+#else
+  float32x4_t product;
+  __asm__("fmul %0.4s, %1.4s, %2.4s" : "=w"(product) : "w"(a.v), "w"(b.v));
+  return {product};
+#endif
+}
+
+// a > b ? a : b, lane by lane: so a NaN in `a` gives `b`. x86-64's maximum does exactly this; arm64
+// compares and selects (its maxima return NaN, or the number of the two).
+inline Float4 Max(Float4 a, Float4 b) {
+#if PELLIWOG_LANES_SSE2
+  return {_mm_max_ps(a.v, b.v)};
+#else
+  return {vbslq_f32(vcgtq_f32(a.v, b.v), a.v, b.v)};
+#endif
+}
+
+// a < b ? a : b, lane by lane: so a NaN in `a` gives `b`, as in Max.
+inline Float4 Min(Float4 a, Float4 b) {
+#if PELLIWOG_LANES_SSE2
+  return {_mm_min_ps(a.v, b.v)};
+#else
+  return {vbslq_f32(vcltq_f32(a.v, b.v), a.v, b.v)};
 #endif
 }
 
