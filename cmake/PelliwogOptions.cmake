@@ -1,4 +1,11 @@
-# Compiler settings shared by every target.
+# Compiler settings shared by every target: the root project includes this file, and so does
+# every project of its own that builds the same code (the cross test builds, the fuzz targets, the
+# macOS bundle's checks).
+
+set(CMAKE_CXX_STANDARD 17)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 # Pixel arithmetic is exact single precision in the written order: never contract a multiply and
 # an add into one fused operation, never let the optimiser reassociate. Every build includes this

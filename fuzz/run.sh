@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds the four fuzz targets with clang in build-fuzz, then runs each for the given number of
+# Builds the four fuzz targets with clang in build/fuzz, then runs each for the given number of
 # seconds (default 60) from its seed corpus. Fails on the first crash, leak or sanitizer report.
-# New inputs go to build-fuzz/corpus/<target>, so the seeds kept here stay small.
+# New inputs go to build/fuzz/corpus/<target>, so the seeds kept here stay small.
 set -euo pipefail
 seconds=${1:-60}
 root=$(cd "$(dirname "$0")/.." && pwd)
-build="$root/build-fuzz"
+build="$root/build/fuzz"
 
 clang=$(command -v clang++-14 || command -v clang++ || true)
 if [ -z "$clang" ]; then

@@ -8,7 +8,7 @@ packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev googletest libbenc
           g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
           g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user
           lld lld-16 llvm python3 zip
-          slurm-wlm munge iproute2)
+          slurm-wlm munge iproute2 man-db)
 # npm fetches the macOS cross build's compiler; the machines come with Node.js and npm.
 command -v npm >/dev/null || packages+=(npm)
 missing=()

@@ -1,6 +1,6 @@
 # Cross-build for Linux arm64 with Debian's g++-aarch64-linux-gnu; programs run under qemu-user.
 #
-#   cmake -S tests/arm64 -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=toolchains/aarch64-linux-gnu.cmake
+#   cmake -S tests/arm64 -B build/arm64 -DCMAKE_TOOLCHAIN_FILE=toolchains/aarch64-linux-gnu.cmake
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 

@@ -1,6 +1,6 @@
 # Cross-build for Windows x64 with Debian's MinGW-w64 (posix thread model), tests run under Wine.
 #
-#   cmake -S tests/windows -B build-win -DCMAKE_TOOLCHAIN_FILE=toolchains/mingw-w64-x86_64.cmake
+#   cmake -S tests/windows -B build/windows -DCMAKE_TOOLCHAIN_FILE=toolchains/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

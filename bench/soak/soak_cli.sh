@@ -3,10 +3,10 @@
 # distort`, the tool's resident memory sampled from /proc while it runs. Fails when a render
 # fails or when resident memory grows by more than 512 KiB between a tenth of the frames and the end.
 #
-#   bench/soak/soak_cli.sh [build dir, default build-soak] [frames, default 500]
+#   bench/soak/soak_cli.sh [build dir, default build/soak] [frames, default 500]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build-soak}
+build=${1:-$root/build/soak}
 frames=${2:-500}
 tool="$build/bin/pelliwog"
 if [ ! -x "$tool" ]; then

@@ -7,11 +7,11 @@
 #
 # Installs nothing. Needs Debian's cmake, g++, g++-aarch64-linux-gnu, binutils-aarch64-linux-gnu,
 # qemu-user and googletest.
-# Usage: tests/arm64/run.sh [build folder]   (default: build-arm64 in the repository)
+# Usage: tests/arm64/run.sh [build folder]   (default: build/arm64 in the repository)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build-arm64}
+build=${1:-$root/build/arm64}
 jobs=${PELLIWOG_JOBS:-2}
 
 fail() {

@@ -43,6 +43,10 @@ class Scratch:
             (shutil.copytree if os.path.isdir(source) else shutil.copy2)(source, copy)
         # Packing stand-ins needs zip and Python alone: a test never installs packages.
         self.write(os.path.join(self.root, "scripts/setup.sh"), b"")
+        # The reference pages sit beside the guide as in the repository: packing them would show
+        # in the archives' listings, which must hold the guide alone.
+        shutil.copytree(os.path.join(ROOT, "docs/reference"),
+                        os.path.join(self.root, "docs/reference"))
         self.modules = os.path.join(folder, "modules")
         self.aex = os.path.join(self.modules, "Pelliwog.aex")
         self.bundle = os.path.join(self.modules, "Pelliwog.plugin")

@@ -5,12 +5,12 @@
 #
 # Installs nothing. Needs Debian's cmake, g++, g++-mingw-w64-x86-64-posix,
 # binutils-mingw-w64-x86-64, wine64 and googletest.
-# Usage: tests/windows/run.sh [build folder]   (default: build-win in the repository)
+# Usage: tests/windows/run.sh [build folder]   (default: build/windows in the repository)
 # With PELLIWOG_HOST_SDK=<folder> in the environment, builds against the vendor's SDK headers.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
-build=${1:-$root/build-win}
+build=${1:-$root/build/windows}
 jobs=${PELLIWOG_JOBS:-2}
 mkdir -p "$build"
 build=$(cd "$build" && pwd)  # Wine wants an absolute prefix
