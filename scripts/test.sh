@@ -6,7 +6,6 @@
 # release archives packed from the two tested modules and read back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
 
 jobs=$(nproc)
 # CI sets PELLIWOG_WARNINGS_AS_ERRORS=ON; the Windows and fuzz builds read it too.
@@ -16,47 +15,64 @@ configure() {  # build folder, then extra CMake arguments
   shift
   cmake -S . -B "$dir" -DPELLIWOG_WARNINGS_AS_ERRORS="$werror" "$@" >/dev/null
 }
+# Each section's time, listed at the end: what to look at first when the run grows.
+times=()
+current=""
+started=$SECONDS
+section() {  # ends the running section and starts the named one ("" ends the last)
+  [ -z "$current" ] || times+=("$(printf '%5d s  %s' $((SECONDS - started)) "$current")")
+  current=$1
+  started=$SECONDS
+  [ -z "$current" ] || echo "== $current"
+}
 
-echo "== release build and tests"
+section "set-up"
+bash scripts/setup.sh
+
+section "release build and tests"
 configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIWOG_BUILD_BENCH=ON
 cmake --build build/release -j "$jobs"
 ctest --test-dir build/release --output-on-failure -j "$jobs" -LE exhaustive
 
-echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
+section "AddressSanitizer and UndefinedBehaviorSanitizer"
 configure build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIWOG_SANITIZE=address,undefined
 cmake --build build/asan -j "$jobs"
 ctest --test-dir build/asan --output-on-failure -j "$jobs" -L sanitize -LE exhaustive
 
-echo "== ThreadSanitizer"
+section "ThreadSanitizer"
 configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIWOG_SANITIZE=thread
 cmake --build build/tsan -j "$jobs" --target headless_host_tests headless_host_pelliwog_tests \
     module_concurrency_tests
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threads
 
-echo "== the host interface's macOS spellings (PF_Handle as char**, PF_Boolean unsigned char)"
+section "the host interface's macOS spellings (PF_Handle as char**, PF_Boolean unsigned char)"
 configure build/mac-spellings -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLIWOG_MAC_SPELLINGS=ON
 cmake --build build/mac-spellings -j "$jobs" --target host_layout_test module_tests \
     headless_host_tests
 build/mac-spellings/bin/module_tests --gtest_brief=1
 build/mac-spellings/bin/headless_host_tests --gtest_brief=1
 
-echo "== fuzz smoke run"
+section "fuzz smoke run"
 bash fuzz/run.sh 45
 
-echo "== Windows build under Wine"
+section "Windows build under Wine"
 bash tests/windows/run.sh "$PWD/build/windows"
 
-echo "== Linux arm64 under QEMU"
+section "Linux arm64 under QEMU"
 bash tests/arm64/run.sh "$PWD/build/arm64"
 
-echo "== the macOS bundle's compiler and C++ runtime on Linux x86-64 and, under QEMU, arm64"
+section "the macOS bundle's compiler and C++ runtime on Linux x86-64 and, under QEMU, arm64"
 # Its pixels are held to those of the GCC module that the arm64 run built for its comparison.
 PELLIWOG_GCC_PIXEL_WRITER="$PWD/build/arm64/linux-x86-64/bin/write_linux_pixels" \
     bash tests/mac-compiler/run.sh "$PWD/build/mac-compiler"
 
-echo "== macOS bundle"
+section "macOS bundle"
 bash tests/macos/run.sh "$PWD/build/macos"
 
-echo "== release archives"
+section "release archives"
 bash scripts/release.sh --aex build/windows/bin/Pelliwog.aex \
     --bundle build/macos/bundle/bin/Pelliwog.plugin build/dist
+
+section ""
+echo "== time per section"
+printf '%s\n' "${times[@]}"
