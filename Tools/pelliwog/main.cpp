@@ -6,7 +6,7 @@
 
 #include "commands/Commands.h"
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/AtomicWrite.h"
 #include "options/Arguments.h"
 
@@ -20,7 +20,7 @@ int Fail(const std::string& message, int code) {
 
 int Run(const std::vector<std::string>& args) {
   if (args.empty()) {
-    std::fputs(ToolHelp().c_str(), stderr);
+    PrintStderr(ToolHelp());
     return kExitUsage;
   }
   const std::string& name = args[0];

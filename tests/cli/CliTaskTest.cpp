@@ -174,6 +174,53 @@ INSTANTIATE_TEST_SUITE_P(
                    "--task auto: the Slurm array holds one task (SLURM_ARRAY_TASK_ID 1)"}),
     [](const auto& info) { return info.param.name; });
 
+// A value the command line gets wrong stops every task alike, before any work: also a task
+// that has no frames, or whose frames --skip-existing all keeps, and so nothing else to do.
+struct MalformedValue {
+  std::string name;
+  std::vector<std::string> options;
+  std::string message;
+};
+
+class MalformedValues : public TaskTest, public testing::WithParamInterface<MalformedValue> {
+ protected:
+  void ExpectRefused(const ToolResult& run) {
+    EXPECT_EQ(run.exit_code, 2) << run.err;
+    EXPECT_CONTAINS(run.err, "pelliwog: error: " + GetParam().message);
+    EXPECT_EQ(Report(), "an earlier run's report");
+  }
+  std::vector<std::string> WithReport(std::vector<std::string> extra) const {
+    extra.insert(extra.end(), {"--report", Path("report.json")});
+    extra.insert(extra.end(), GetParam().options.begin(), GetParam().options.end());
+    return extra;
+  }
+};
+
+TEST_P(MalformedValues, StopATaskWithoutFrames) {
+  std::ofstream(Path("report.json")) << "an earlier run's report";
+  ExpectRefused(Render("1-2", WithReport({"--task", "auto/3"}), {"AWS_BATCH_JOB_ARRAY_INDEX=2"}));
+}
+
+TEST_P(MalformedValues, StopARunWhoseFramesAreAllKept) {
+  ASSERT_EQ(Render("1-2").exit_code, 0);
+  std::ofstream(Path("report.json")) << "an earlier run's report";
+  ExpectRefused(Render("1-2", WithReport({"--skip-existing"})));
+  EXPECT_EQ(Outputs(), (std::vector<int>{1, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, MalformedValues,
+    testing::Values(MalformedValue{"Channels",
+                                   {"--channels", "R,,G"},
+                                   "--channels: 'R,,G' is not a list of channel names"},
+                    MalformedValue{"Type",
+                                   {"--type", "int8"},
+                                   "--type 'int8': expected one of uint8, uint16, half, float"},
+                    MalformedValue{"TypeAndHalf",
+                                   {"--type", "float", "--half"},
+                                   "distort: --type and --half cannot be used together"}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(TaskTest, ReportListsWrittenSkippedAndFailedFramesWithTheMessages) {
   ASSERT_EQ(Render("1").exit_code, 0);
   std::ofstream(In(3), std::ios::trunc) << "not an image";

@@ -11,7 +11,7 @@ namespace pelliwog {
 namespace {
 
 std::uint16_t World16FromFile16(std::uint16_t file) {
-  return World16FromNormalised(file / FileFullScale(FileSample::kUint16));
+  return World16FromNormalised(file / FileFullScale(StoredType::kUint16));
 }
 
 TEST(DepthConversion, EveryWorld16ValueSurvivesAFileRoundTrip) {
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Values, World16FromFile,
 
 TEST(DepthConversion, EightBitFilesPassUnchangedIntoEightBitWorlds) {
   for (int file = 0; file <= 255; ++file) {
-    ASSERT_EQ(World8FromNormalised(file / FileFullScale(FileSample::kUint8)), file);
+    ASSERT_EQ(World8FromNormalised(file / FileFullScale(StoredType::kUint8)), file);
   }
 }
 
@@ -69,17 +69,17 @@ TEST(DepthConversion, IntegerWorldsSaturateOnlyAtTheirTypeLimits) {
 
 TEST(DepthConversion, FloatWorldsKeepEveryValue) {
   for (float value : {1.5f, -3.0f, 1e-30f, 65504.0f, 0.1f}) {
-    EXPECT_EQ(World32FromNormalised(value / FileFullScale(FileSample::kFloat)), value);
+    EXPECT_EQ(World32FromNormalised(value / FileFullScale(StoredType::kFloat)), value);
   }
   EXPECT_TRUE(std::isnan(World32FromNormalised(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(DepthConversion, OtherDepthsMeetAtFullScale) {
-  EXPECT_EQ(World16FromNormalised(255 / FileFullScale(FileSample::kUint8)), 32768);
-  EXPECT_EQ(World16FromNormalised(128 / FileFullScale(FileSample::kUint8)), 16448);
-  EXPECT_EQ(World8FromNormalised(65535 / FileFullScale(FileSample::kUint16)), 255);
-  EXPECT_EQ(World32FromNormalised(65535 / FileFullScale(FileSample::kUint16)), 1.0f);
-  EXPECT_EQ(World32FromNormalised(51 / FileFullScale(FileSample::kUint8)), 0.2f);
+  EXPECT_EQ(World16FromNormalised(255 / FileFullScale(StoredType::kUint8)), 32768);
+  EXPECT_EQ(World16FromNormalised(128 / FileFullScale(StoredType::kUint8)), 16448);
+  EXPECT_EQ(World8FromNormalised(65535 / FileFullScale(StoredType::kUint16)), 255);
+  EXPECT_EQ(World32FromNormalised(65535 / FileFullScale(StoredType::kUint16)), 1.0f);
+  EXPECT_EQ(World32FromNormalised(51 / FileFullScale(StoredType::kUint8)), 0.2f);
 }
 
 }  // namespace

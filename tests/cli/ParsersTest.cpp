@@ -49,6 +49,20 @@ INSTANTIATE_TEST_SUITE_P(
                     RangeCase{"0-999999999x999999999", 0, 999999999, 999999999, 2}),
     [](const auto& info) { return NameOf(info.param.text); });
 
+// Every frame once, in order, a step apart, the last within the range: also where the step
+// leaps past the last frame by nearly a billion.
+TEST_P(FrameRangeAccepts, WalksEveryFrameOnce) {
+  const FrameRange range = ParseFrameRange("--frames", GetParam().text);
+  std::vector<int> walked;
+  for (const int frame : range) walked.push_back(frame);
+  ASSERT_EQ(static_cast<int>(walked.size()), GetParam().count);
+  EXPECT_EQ(walked.front(), GetParam().first);
+  for (std::size_t i = 1; i < walked.size(); ++i)
+    EXPECT_EQ(walked[i] - walked[i - 1], GetParam().step);
+  EXPECT_LE(walked.back(), GetParam().last);
+  EXPECT_GT(static_cast<long long>(walked.back()) + GetParam().step, GetParam().last);
+}
+
 class FrameRangeRejects : public testing::TestWithParam<std::string> {};
 
 TEST_P(FrameRangeRejects, WithAMessageNamingOptionAndText) {
@@ -116,6 +130,15 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FramePatternExpands,
                                          PatternCase{"100%.exr", 7, "100%.exr"},
                                          PatternCase{"blank%4d.exr", 7, "blank%4d.exr"}),
                          [](const auto& info) { return NameOf(info.param.pattern); });
+
+TEST(FramePattern, NamesOneFileAFrameOrOneForAStill) {
+  const FrameRange frames{1, 10, 3};
+  EXPECT_EQ(
+      FramePattern("-o", "out.####.exr").PathsOver(frames),
+      (std::vector<std::string>{"out.0001.exr", "out.0004.exr", "out.0007.exr", "out.0010.exr"}));
+  EXPECT_EQ(FramePattern("--map", "lens.exr").PathsOver(frames),
+            std::vector<std::string>{"lens.exr"});
+}
 
 TEST(FramePattern, RefusesTwoPatternsInOneName) {
   EXPECT_THROW(FramePattern("--map", "a.##.##.exr"), UsageError);

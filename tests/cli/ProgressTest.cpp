@@ -1,8 +1,8 @@
 // The progress bar's figures (frames done, rate and time left) and the list of failed frames.
 #include <gtest/gtest.h>
 
+#include "runs/Progress.h"
 #include "sequences/FrameList.h"
-#include "sequences/Progress.h"
 
 namespace pelliwog {
 namespace {

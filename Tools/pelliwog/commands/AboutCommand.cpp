@@ -4,7 +4,7 @@
 #include "commands/Commands.h"
 #include "commands/EffectSession.h"
 #include "common/Errors.h"
-#include "options/Arguments.h"
+#include "options/AboutJob.h"
 
 namespace pelliwog {
 
@@ -17,14 +17,19 @@ const char kAboutHelp[] =
     "  --module PATH      effect module; default $PELLIWOG_MODULE, else Pelliwog.so beside\n"
     "                     this program\n";
 
-int RunAbout(const std::vector<std::string>& args) {
-  const ParsedOptions options = ParseOptions("about", args, {{"--module", "", true}});
-  EffectSession effect(ModulePath(options.Find("--module")), 1);
+namespace {
+
+int About(const AboutJob& job) {
+  EffectSession effect(ModulePath(job.module), 1);
   const std::string about = effect.AboutText();
   const std::string help = effect.HelpText();
   std::printf("%s\n\n%s", about.c_str(), help.c_str());
   if (!help.empty() && help.back() != '\n') std::printf("\n");
   return kExitOk;
 }
+
+}  // namespace
+
+int RunAbout(const std::vector<std::string>& args) { return About(ParseAboutJob(args)); }
 
 }  // namespace pelliwog

@@ -2,16 +2,17 @@
 #include <cstdio>
 
 #include "commands/Commands.h"
+#include "commands/EffectParams.h"
 #include "commands/EffectSession.h"
 #include "common/Errors.h"
 #include "common/MemoryBudget.h"
-#include "common/QuietStderr.h"
-#include "common/ValueParsers.h"
+#include "common/Stderr.h"
 #include "files/ImageFiles.h"
 #include "files/ImageMemory.h"
 #include "files/OutputFiles.h"
+#include "files/StoredTypes.h"
 #include "maps/MapInspection.h"
-#include "options/CommonOptions.h"
+#include "options/BlankJob.h"
 
 namespace pelliwog {
 
@@ -34,19 +35,10 @@ const char kBlankHelp[] =
 
 namespace {
 
-const std::vector<OptionSpec> kOptions = {{"--size", "", true},     {"--like", "", true},
-                                          {"--output", "-o", true}, {"--depth", "", true},
-                                          {"--threads", "", true},  {"--overwrite", "-y", false},
-                                          {"--module", "", true}};
-
-constexpr A_long kModeCreateBlank = 2;
-
 // Warns, as inspect would of the map written, when the depth cannot hold the identity's
 // positions finer than 1/8 px at this size.
 void WarnAboutStep(const std::string& path, ImageSize size, headless::Depth depth) {
-  const StoredType type = depth == headless::Depth::k8    ? StoredType::kUint8
-                          : depth == headless::Depth::k16 ? StoredType::kUint16
-                                                          : StoredType::kFloat;
+  const StoredType type = StoredTypeOf(depth);
   // The identity's largest values, at the last column and the top row.
   const double s_largest = (size.width - 0.5) / size.width;
   const double t_largest = (size.height - 0.5) / size.height;
@@ -55,40 +47,35 @@ void WarnAboutStep(const std::string& path, ImageSize size, headless::Depth dept
   }
 }
 
-}  // namespace
-
-int RunBlank(const std::vector<std::string>& args) {
-  const ParsedOptions options = ParseOptions("blank", args, kOptions);
-  if (options.Has("--size") == options.Has("--like")) {
-    throw UsageError("blank: give either --size or --like");
-  }
-  const std::string& output_path = options.Required("--output");
-  std::optional<headless::Depth> depth = DepthOption(options);
-  const int threads = ThreadsOption(options);
+int Blank(const BlankJob& job) {
+  UseFileThreads(job.threads);
   ImageSize size;
-  if (const auto like = options.Find("--like")) {
-    const ImageInfo info = ReadImageInfo(*like);
+  std::optional<headless::Depth> depth = job.depth;
+  if (job.like) {
+    const ImageInfo info = ReadImageInfo(*job.like);
     size = ImageSize{info.width, info.height};
     if (!depth) depth = info.natural_depth;
   } else {
-    size = ParseSize("--size", options.Required("--size"));
+    size = *job.size;
   }
   if (!depth) depth = headless::Depth::k32;
-  CheckOutputPath(output_path, options.Has("--overwrite"));
-  CheckOutputFormat(output_path, *depth);
+  CheckOutputPath(job.output, job.overwrite);
+  CheckOutputFormat(job.output, *depth);
   // The map world the effect reads its size from, and the world it writes.
   CheckMemory("blank", "a " + SizeText(size) + " map", 2 * WorldBytes(size, *depth));
 
-  EffectSession effect(ModulePath(options.Find("--module")), threads);
+  EffectSession effect(ModulePath(job.module), job.threads);
   // The blank mode reads only the map world's size, never its pixels.
   headless::World map(size.width, size.height, *depth);
-  headless::FrameParams params;
-  params.mode = kModeCreateBlank;
-  WriteImage(*effect.Render(params, map, nullptr, "rendering the blank map"), output_path);
-  WarnAboutStep(output_path, size, *depth);
-  std::printf("wrote %s (%dx%d, %d-bit)\n", output_path.c_str(), size.width, size.height,
+  WriteImage(*effect.Render(BlankParams(), map, nullptr, "rendering the blank map"), job.output);
+  WarnAboutStep(job.output, size, *depth);
+  std::printf("wrote %s (%dx%d, %d-bit)\n", job.output.c_str(), size.width, size.height,
               static_cast<int>(*depth));
   return kExitOk;
 }
+
+}  // namespace
+
+int RunBlank(const std::vector<std::string>& args) { return Blank(ParseBlankJob(args)); }
 
 }  // namespace pelliwog

@@ -9,7 +9,7 @@
 #include "files/OutputFiles.h"
 #include "maps/MapConversion.h"
 #include "maps/MapInspection.h"
-#include "options/CommonOptions.h"
+#include "options/ConvertJob.h"
 
 namespace pelliwog {
 
@@ -44,67 +44,43 @@ const char kConvertHelp[] =
 
 namespace {
 
-const std::vector<OptionSpec> kOptions = {
-    {"--output", "-o", true},     {"--flip-t", "", false},     {"--from-corners", "", false},
-    {"--from-pixels", "", false}, {"--to-pixels", "", false},  {"--type", "", true},
-    {"--size", "", true},         {"--overwrite", "-y", false}};
-
-void RefuseTogether(const ParsedOptions& options, const char* first, const char* second) {
-  if (options.Has(first) && options.Has(second)) {
-    throw UsageError(std::string("convert: ") + first + " and " + second +
-                     " cannot be used together");
-  }
-}
-
-}  // namespace
-
-int RunConvert(const std::vector<std::string>& args) {
-  const ParsedOptions options = ParseOptions("convert", args, kOptions, 2);
-  const bool from_pixels = options.Has("--from-pixels");
-  const bool to_pixels = options.Has("--to-pixels");
-  RefuseTogether(options, "--from-corners", "--from-pixels");
-  RefuseTogether(options, "--from-pixels", "--to-pixels");
-  RefuseTogether(options, "--to-pixels", "--type");
-  const std::vector<std::string>& inputs = options.positional();
-  if (inputs.empty()) throw UsageError("convert: give the MAP to convert");
-  if (inputs.size() == 2 && !from_pixels) {
-    throw UsageError("convert: two input files are for --from-pixels X_FILE Y_FILE");
-  }
-  const std::string& output_path = options.Required("--output");
-  const StoredType type = MapTypeOption(options);
-  const std::optional<ImageSize> size = SizeOption(options);
-  CheckOutputPath(output_path, options.Has("--overwrite"));
-  CheckMapOutput(output_path, type);
+int Convert(const ConvertJob& job) {
+  CheckOutputPath(job.output, job.overwrite);
+  CheckMapOutput(job.output, job.type);
   // At most a map's planes while a second file is read, or while they become pixel coordinates
   // and are written.
-  const ImageInfo info = ReadImageInfo(inputs[0]);
+  const ImageInfo info = ReadImageInfo(job.inputs[0]);
   const ImageSize map_size{info.width, info.height};
   CheckMemory("convert", "a " + SizeText(map_size) + " map",
               StMapBytes(map_size) + MapReadBytes(map_size));
 
   StMap map;
-  if (from_pixels) {
-    const PixelMap pixels =
-        inputs.size() == 2 ? ReadPixelMap(inputs[0], inputs[1]) : ReadPixelMap(inputs[0]);
-    map = StFromPixels(pixels, size.value_or(ImageSize{pixels.width, pixels.height}));
+  if (job.from_pixels) {
+    const PixelMap pixels = job.inputs.size() == 2 ? ReadPixelMap(job.inputs[0], job.inputs[1])
+                                                   : ReadPixelMap(job.inputs[0]);
+    map = StFromPixels(pixels, job.size.value_or(ImageSize{pixels.width, pixels.height}));
   } else {
-    map = ReadMap(inputs[0]);
+    map = ReadMap(job.inputs[0]);
   }
-  const ImageSize input = size.value_or(ImageSize{map.width, map.height});
-  if (options.Has("--from-corners")) CentresFromCorners(map, input);
-  if (options.Has("--flip-t")) FlipT(map);
+  const ImageSize input = job.size.value_or(ImageSize{map.width, map.height});
+  if (job.from_corners) CentresFromCorners(map, input);
+  if (job.flip_t) FlipT(map);
 
-  if (to_pixels) {
-    WritePixelMap(PixelsFromSt(map, input), output_path);
-    std::printf("wrote %s (%dx%d, pixel coordinates, 32-bit float)\n", output_path.c_str(),
+  if (job.to_pixels) {
+    WritePixelMap(PixelsFromSt(map, input), job.output);
+    std::printf("wrote %s (%dx%d, pixel coordinates, 32-bit float)\n", job.output.c_str(),
                 map.width, map.height);
     return kExitOk;
   }
-  const std::size_t clamped = WriteMap(map, output_path, type);
-  WarnAboutMap(output_path, map, type, input, clamped);
-  std::printf("wrote %s (%dx%d, %s)\n", output_path.c_str(), map.width, map.height,
-              StoredTypeName(type));
+  const std::size_t clamped = WriteMap(map, job.output, job.type);
+  WarnAboutMap(job.output, map, job.type, input, clamped);
+  std::printf("wrote %s (%dx%d, %s)\n", job.output.c_str(), map.width, map.height,
+              StoredTypeName(job.type));
   return kExitOk;
 }
+
+}  // namespace
+
+int RunConvert(const std::vector<std::string>& args) { return Convert(ParseConvertJob(args)); }
 
 }  // namespace pelliwog

@@ -10,26 +10,24 @@
 
 #include "commands/Commands.h"
 #include "commands/DistortMemory.h"
+#include "commands/EffectParams.h"
 #include "commands/EffectSession.h"
+#include "commands/FramePlan.h"
 #include "commands/MapFaults.h"
 #include "commands/PlateRender.h"
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
-#include "common/ValueParsers.h"
-#include "files/FrameReader.h"
+#include "common/Stderr.h"
 #include "files/ImageFiles.h"
 #include "files/OutputFiles.h"
 #include "files/PlateOutput.h"
-#include "files/RenderDepth.h"
-#include "files/RunReport.h"
-#include "files/SameFile.h"
 #include "files/StaleTemporaries.h"
-#include "options/CommonOptions.h"
+#include "options/DistortJob.h"
+#include "runs/FrameReader.h"
+#include "runs/Progress.h"
+#include "runs/RenderDepth.h"
+#include "runs/RunRecord.h"
+#include "runs/RunReport.h"
 #include "sequences/FrameList.h"
-#include "sequences/Progress.h"
-#include "sequences/RunRecord.h"
-#include "sequences/Sequence.h"
-#include "sequences/TaskShare.h"
 
 namespace pelliwog {
 
@@ -110,171 +108,12 @@ const char kDistortHelp[] =
 
 namespace {
 
-const std::vector<OptionSpec> kOptions = {
-    {"--map", "", true},          {"--input", "", true},          {"--output", "-o", true},
-    {"--filter", "", true},       {"--offset", "", true},         {"--premultiply", "", false},
-    {"--depth", "", true},        {"--threads", "", true},        {"--frames", "", true},
-    {"--overwrite", "-y", false}, {"--skip-existing", "", false}, {"--compression", "", true},
-    {"--half", "", false},        {"--module", "", true},         {"--type", "", true},
-    {"--channels", "", true},     {"--task", "", true},           {"--report", "", true}};
-
-constexpr A_long kModeDistort = 1;
-constexpr A_long kFilterBilinear = 2;
-
-struct DistortJob {
-  FramePattern map;
-  FramePattern input;
-  FramePattern output;
-  FrameRange frames;
-  headless::FrameParams params;
-  bool overwrite = false;
-  bool skip_existing = false;
-  std::optional<TaskShare> task;
-  bool empty_share = false;  // the task has no frames: there are more tasks than frames
-  FrameRange selected;       // before the share is taken
-};
-
-FrameRange FramesOf(const ParsedOptions& options, const DistortJob& job) {
-  const bool any_pattern =
-      job.map.has_frame_number() || job.input.has_frame_number() || job.output.has_frame_number();
-  const auto text = options.Find("--frames");
-  if (!text) {
-    if (any_pattern) {
-      throw UsageError("distort: --frames is needed when a file name holds a frame number");
-    }
-    return FrameRange{};
-  }
-  const FrameRange frames = ParseFrameRange("--frames", *text);
-  if (frames.count() > 1 && !job.output.has_frame_number()) {
-    throw UsageError("distort: --output '" + job.output.text() +
-                     "' needs a frame number (#### or %04d) to hold " +
-                     std::to_string(frames.count()) + " frames");
-  }
-  return frames;
-}
-
-DistortJob ParseJob(const ParsedOptions& options) {
-  DistortJob job{FramePattern("--map", options.Required("--map")),
-                 FramePattern("--input", options.Required("--input")),
-                 FramePattern("--output", options.Required("--output")),
-                 {},
-                 {},
-                 options.Has("--overwrite"),
-                 options.Has("--skip-existing"),
-                 std::nullopt,
-                 false,
-                 {}};
-  if (job.overwrite && job.skip_existing) {
-    throw UsageError("distort: --overwrite and --skip-existing cannot be used together");
-  }
-  job.frames = FramesOf(options, job);
-  job.selected = job.frames;
-  if (const auto task = options.Find("--task")) {
-    job.task = ParseTaskShare("--task", *task, ProcessEnvironment());
-    const auto share = FramesOfShare(job.frames, *job.task);
-    job.empty_share = !share;
-    if (share) job.frames = *share;
-  }
-  job.params.mode = kModeDistort;
-  // The effect's popup values count from 1, in the order of these choices.
-  if (const auto filter = options.Find("--filter")) {
-    job.params.filter =
-        1 + ParseChoice("--filter", *filter, {"nearest", "bilinear", "bicubic", "lanczos6"});
-  }
-  if (const auto offset = options.Find("--offset")) {
-    job.params.offset = 1 + ParseChoice("--offset", *offset, {"half", "none"});
-  }
-  job.params.premultiply = options.Has("--premultiply") ? 1 : 0;
-  return job;
-}
-
-// The frames to render, in order, after those that --skip-existing keeps, with what each output
-// name held when planned: a frame's file only replaces that (or, with --overwrite, anything).
-struct FramePlan {
-  std::vector<int> render;
-  std::vector<FileStamp> outputs_seen;  // one for each frame to render
-  std::vector<int> skipped;
-};
-
-// Whether the output of `frame`, which exists, is complete at its map's size. A map that does
-// not read leaves it to the frame's render to fail.
-bool IsCompleteOutput(const DistortJob& job, int frame, std::optional<ImageInfo>& still_map) {
-  ImageInfo map;
-  try {
-    map = still_map ? *still_map : ReadMapInfo(job.map.PathFor(frame));
-  } catch (const RunError&) {
-    return false;
-  }
-  if (!job.map.has_frame_number()) still_map = map;
-  const std::string output = job.output.PathFor(frame);
-  if (IsCompleteImage(output, map.width, map.height)) return true;
-  PrintLine("note", output + ": incomplete; rendering the frame again");
-  return false;
-}
-
-// Before the first frame renders: no output may be replaced without --overwrite. With
-// --skip-existing an output that exists complete at its map's size is kept and its frame
-// skipped. Missing or damaged files of a frame fail that frame when it is read.
-FramePlan PlanFrames(const DistortJob& job) {
-  FramePlan plan;
-  std::optional<ImageInfo> still_map;
-  for (int frame = job.frames.first; frame <= job.frames.last; frame += job.frames.step) {
-    const std::string output = job.output.PathFor(frame);
-    const FileStamp seen = StampOf(output);
-    if (job.skip_existing && seen.exists && IsCompleteOutput(job, frame, still_map)) {
-      plan.skipped.push_back(frame);
-      continue;
-    }
-    CheckOutputPath(output, job.overwrite || job.skip_existing,
-                    "use --overwrite or --skip-existing");
-    plan.render.push_back(frame);
-    plan.outputs_seen.push_back(seen);
-  }
-  return plan;
-}
-
-// The headers of the first frame to render whose map and input read: they decide the depth,
-// channels and output type of the run. A frame before it fails alone when the frames are read;
-// a still that does not read, or no frame that reads, stops the run.
-struct FirstFrame {
-  int frame = 0;
-  ImageInfo map;
-  PlateHeader plate;
-};
-
-FirstFrame FirstReadableFrame(const DistortJob& job, const FramePlan& plan) {
-  std::string first_error;
-  for (const int frame : plan.render) {
-    const FramePattern* failing = &job.map;
-    try {
-      CheckFrameFile(job.map, "map", frame);
-      const ImageInfo map = ReadMapInfo(job.map.PathFor(frame));
-      failing = &job.input;
-      CheckFrameFile(job.input, "input", frame);
-      return FirstFrame{frame, map, ReadPlateHeader(job.input.PathFor(frame))};
-    } catch (const RunError& error) {
-      if (!failing->has_frame_number()) throw;
-      if (first_error.empty()) first_error = OneLine(error.what());
-    }
-  }
-  const std::size_t others = plan.render.size() - 1;
-  throw RunError(first_error +
-                 (others == 0
-                      ? ""
-                      : "; no frame can be rendered: the other " + std::to_string(others) +
-                            (others == 1 ? " frame fails" : " frames fail") + " to read too"));
-}
-
 // Removes the temporary files that killed runs left beside this run's outputs, where their
 // writers are provably gone, and says what it removed and what it left.
-void SweepTemporaries(const DistortJob& job, const std::optional<std::string>& report) {
+void SweepTemporaries(const DistortJob& job) {
   std::vector<std::string> outputs;
-  for (int frame = job.frames.first; frame <= job.frames.last && !job.empty_share;
-       frame += job.frames.step) {
-    outputs.push_back(job.output.PathFor(frame));
-    if (!job.output.has_frame_number()) break;
-  }
-  if (report) outputs.push_back(*report);
+  if (!job.empty_share) outputs = job.output.PathsOver(job.frames);
+  if (job.report) outputs.push_back(*job.report);
   const StaleSweep sweep = RemoveStaleTemporaries(outputs);
   if (sweep.removed > 0) {
     PrintLine("note", "removed " + std::to_string(sweep.removed) +
@@ -292,21 +131,20 @@ void SweepTemporaries(const DistortJob& job, const std::optional<std::string>& r
 }
 
 // --compression, or the input's own (that of `first`, the first frame to render, if any).
-std::string CompressionOf(const ParsedOptions& options, const DistortJob& job,
-                          const std::optional<FirstFrame>& first) {
+std::string CompressionOf(const DistortJob& job, const std::optional<FirstFrame>& first) {
   const std::string first_output = job.output.PathFor(job.frames.first);
-  if (const auto compression = options.Find("--compression")) {
-    CheckCompression(first_output, *compression);
-    return *compression;
+  if (job.compression) {
+    CheckCompression(first_output, *job.compression);
+    return *job.compression;
   }
   if (!first) return "";
   return CompressionLike(first_output, ReadImageInfo(job.input.PathFor(first->frame)));
 }
 
 void WarnOfMapFaults(const std::string& map_path, const headless::World& map,
-                     const headless::FrameParams& params, const PlateOutputPlan& output_plan) {
+                     const RenderSettings& settings, const PlateOutputPlan& output_plan) {
   const std::string faults =
-      DescribeMapFaults(CountMapFaults(map, params), params, output_plan.type);
+      DescribeMapFaults(CountMapFaults(map, settings), settings, output_plan.type);
   if (!faults.empty()) PrintLine("warning", map_path + ": " + faults);
 }
 
@@ -317,8 +155,9 @@ void WarnOfMapFaults(const std::string& map_path, const headless::World& map,
 // as a frame skipped with --skip-existing, else as a frame that failed.
 int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth depth,
                  const PlateReading& reading, const PlateOutputPlan& output_plan,
-                 EffectSession& effect, bool numbered, RunRecord& record) {
-  Progress progress(static_cast<int>(plan.render.size()), stderr, isatty(STDERR_FILENO) != 0);
+                 EffectSession& effect, RunRecord& record) {
+  const headless::FrameParams params = DistortParams(job.settings);
+  Progress progress(static_cast<int>(plan.render.size()), isatty(STDERR_FILENO) != 0);
   FrameReader reader(job.map, job.input, depth, reading, plan.render);
   StageTimes& times = record.times;
   const auto failed = [&](int frame, const RunError& error) {
@@ -337,14 +176,16 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
       continue;
     }
     times.read += worlds.seconds;
-    if (!map_checked) WarnOfMapFaults(job.map.PathFor(frame), *worlds.map, job.params, output_plan);
+    if (!map_checked)
+      WarnOfMapFaults(job.map.PathFor(frame), *worlds.map, job.settings, output_plan);
     map_checked = !job.map.has_frame_number();
 
     auto start = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<headless::World>> renders;
     try {
-      renders = RenderPlate(effect, job.params, worlds,
-                            numbered ? "rendering frame " + std::to_string(frame) : "rendering");
+      renders =
+          RenderPlate(effect, params, worlds,
+                      job.numbered ? "rendering frame " + std::to_string(frame) : "rendering");
     } catch (const RunError& error) {
       failed(frame, error);
       continue;
@@ -384,8 +225,9 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
   std::vector<int> failed_frames;
   for (const FrameFailure& failure : record.failed) failed_frames.push_back(failure.frame);
   std::string frame_lists;
-  if (numbered && !failed_frames.empty()) frame_lists += "; failed: " + FrameList(failed_frames);
-  if (numbered && !record.unfinished.empty()) {
+  if (job.numbered && !failed_frames.empty())
+    frame_lists += "; failed: " + FrameList(failed_frames);
+  if (job.numbered && !record.unfinished.empty()) {
     frame_lists += "; unfinished: " + FrameList(record.unfinished);
   }
   std::printf("%s%s\n",
@@ -398,93 +240,79 @@ int RenderFrames(const DistortJob& job, const FramePlan& plan, headless::Depth d
 }
 
 // Everything after the command line is read: the frames planned, rendered and written.
-int DistortFrames(const ParsedOptions& options, const DistortJob& job,
-                  std::optional<headless::Depth> depth_option, int threads, RunRecord& record) {
+int DistortFrames(const DistortJob& job, RunRecord& record) {
   if (job.empty_share) {
     PrintLine("note", "task " + std::to_string(job.task->index) + " has no frames: the " +
                           std::to_string(job.task->count) + " tasks share " +
                           std::to_string(job.selected.count()) + " frames");
-    std::printf("%s\n", Progress(0, stderr, false).Summary(StageTimes{}, 0).c_str());
+    std::printf("%s\n", Progress(0, false).Summary(StageTimes{}, 0).c_str());
     return kExitOk;
   }
   const FramePlan plan = PlanFrames(job);
   record.skipped = plan.skipped;
   const std::optional<FirstFrame> readable =
       plan.render.empty() ? std::nullopt : std::optional(FirstReadableFrame(job, plan));
-  const std::string compression = CompressionOf(options, job, readable);
+  const std::string compression = CompressionOf(job, readable);
   if (plan.render.empty()) {
-    std::printf("%s\n", Progress(0, stderr, false)
-                            .Summary(StageTimes{}, static_cast<int>(plan.skipped.size()))
-                            .c_str());
+    std::printf(
+        "%s\n",
+        Progress(0, false).Summary(StageTimes{}, static_cast<int>(plan.skipped.size())).c_str());
     return kExitOk;
   }
   const int first = readable->frame;
   const std::string first_input = job.input.PathFor(first);
   const PlateHeader& plate = readable->plate;
   const ImageInfo& map = readable->map;
-  const headless::Depth depth = ChooseRenderDepth(depth_option, map, plate);
-  const PlateReading reading{ChannelsOption(options), job.params.premultiply != 0};
+  const headless::Depth depth = ChooseRenderDepth(job.depth, map, plate);
+  const PlateReading reading{job.channels, job.settings.premultiply};
   const ChannelLayout layout =
       LayOutChannels(first_input, plate.spec.channelnames, plate.spec.alpha_channel,
                      reading.channels, reading.premultiply);
   const PlateOutputPlan output_plan =
-      PlanPlateOutput(job.output.PathFor(first), plate, layout, PlateTypeOption(options),
-                      compression, map.data_window, map.display_window);
+      PlanPlateOutput(job.output.PathFor(first), plate, layout, job.type, compression,
+                      map.data_window, map.display_window);
   CheckDistortMemory(job.map, job.input, first, depth, static_cast<int>(layout.passes.size()));
-  if (depth != headless::Depth::k32 && job.params.filter != kFilterBilinear) {
+  if (depth != headless::Depth::k32 && job.settings.filter != Filter::kBilinear) {
     PrintLine("note", "--filter applies at --depth 32 only; at " +
                           std::to_string(static_cast<int>(depth)) +
                           " bits the effect filters bilinearly");
   }
-  EffectSession effect(ModulePath(options.Find("--module")), threads);
-  return RenderFrames(job, plan, depth, reading, output_plan, effect, options.Has("--frames"),
-                      record);
+  EffectSession effect(ModulePath(job.module), job.threads);
+  return RenderFrames(job, plan, depth, reading, output_plan, effect, record);
+}
+
+// The run of a parsed command line, timed from `start`, its report written when asked for.
+int Distort(const DistortJob& job, std::chrono::steady_clock::time_point start) {
+  UseFileThreads(job.threads);
+  if (job.report) PrepareRunReport(*job.report);
+  SweepTemporaries(job);
+  if (!job.report) {
+    RunRecord ignored;
+    return DistortFrames(job, ignored);
+  }
+  RunRecord record;
+  record.task = job.task;
+  if (!job.empty_share) record.frames = job.frames;
+  try {
+    record.exit_code = DistortFrames(job, record);
+  } catch (const RunError& error) {
+    // The report tells a wrapper why the task stopped; the error itself goes on as usual.
+    record.error = OneLine(error.what());
+    record.exit_code = kExitRunFailed;
+    record.seconds = SecondsSince(start);
+    WriteRunReport(*job.report, record);
+    throw;
+  }
+  record.seconds = SecondsSince(start);
+  WriteRunReport(*job.report, record);
+  return record.exit_code;
 }
 
 }  // namespace
 
 int RunDistort(const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
-  const ParsedOptions options = ParseOptions("distort", args, kOptions);
-  const DistortJob job = ParseJob(options);
-  // Across every frame --frames selects: a task's report or output must not be another task's
-  // file either.
-  RefuseOutputOverReadFiles(job.output, {{"map", job.map}, {"input", job.input}}, job.selected);
-  const auto report = options.Find("--report");
-  if (report) {
-    RefuseReportOverRunFiles(
-        *report, {{"map", job.map}, {"input", job.input}, {"output", job.output}}, job.selected);
-  }
-  std::optional<headless::Depth> depth_option = DepthOption(options);
-  if (options.Has("--half")) {
-    if (depth_option && *depth_option != headless::Depth::k32) {
-      throw UsageError("distort: --half needs --depth 32");
-    }
-    depth_option = headless::Depth::k32;
-  }
-  const int threads = ThreadsOption(options);
-  if (report) PrepareRunReport(*report);
-  SweepTemporaries(job, report);
-  if (!report) {
-    RunRecord ignored;
-    return DistortFrames(options, job, depth_option, threads, ignored);
-  }
-  RunRecord record;
-  record.task = job.task;
-  if (!job.empty_share) record.frames = job.frames;
-  try {
-    record.exit_code = DistortFrames(options, job, depth_option, threads, record);
-  } catch (const RunError& error) {
-    // The report tells a wrapper why the task stopped; the error itself goes on as usual.
-    record.error = OneLine(error.what());
-    record.exit_code = kExitRunFailed;
-    record.seconds = SecondsSince(start);
-    WriteRunReport(*report, record);
-    throw;
-  }
-  record.seconds = SecondsSince(start);
-  WriteRunReport(*report, record);
-  return record.exit_code;
+  return Distort(ParseDistortJob(args), start);
 }
 
 }  // namespace pelliwog

@@ -6,12 +6,11 @@
 #include "common/Errors.h"
 #include "common/JsonText.h"
 #include "common/MemoryBudget.h"
-#include "common/ValueParsers.h"
 #include "files/ImageFiles.h"
 #include "files/ImageMemory.h"
 #include "files/MapFiles.h"
 #include "maps/MapInspection.h"
-#include "options/CommonOptions.h"
+#include "options/InspectJob.h"
 
 namespace pelliwog {
 
@@ -48,8 +47,6 @@ const char kInspectHelp[] =
     "Exits 0 whenever the file was read, whatever the report finds.\n";
 
 namespace {
-
-const std::vector<OptionSpec> kOptions = {{"--json", "", false}, {"--size", "", true}};
 
 const char* Name(Convention convention) {
   switch (convention) {
@@ -172,23 +169,20 @@ std::string Text(const std::string& path, const ImageInfo& info, ImageSize input
   return text;
 }
 
-}  // namespace
-
-int RunInspect(const std::vector<std::string>& args) {
-  const ParsedOptions options = ParseOptions("inspect", args, kOptions, 1);
-  if (options.positional().empty()) throw UsageError("inspect: give the MAP to inspect");
-  const std::string& path = options.positional()[0];
-  const std::optional<ImageSize> size = SizeOption(options);
-  const ImageInfo info = ReadImageInfo(path);
+int Inspect(const InspectJob& job) {
+  const ImageInfo info = ReadImageInfo(job.map);
   const ImageSize map_size{info.width, info.height};
-  const ImageSize input = size.value_or(map_size);
+  const ImageSize input = job.size.value_or(map_size);
   // Reading is the largest moment: the inspection's own scratch is smaller than the file's world.
   CheckMemory("inspect", "a " + SizeText(map_size) + " map", MapReadBytes(map_size));
-  const MapReport report = InspectMap(ReadMap(path), info.stored_type, input);
-  const std::string text =
-      options.Has("--json") ? Json(info, report) : Text(path, info, input, report);
+  const MapReport report = InspectMap(ReadMap(job.map), info.stored_type, input);
+  const std::string text = job.json ? Json(info, report) : Text(job.map, info, input, report);
   std::fputs(text.c_str(), stdout);
   return kExitOk;
 }
+
+}  // namespace
+
+int RunInspect(const std::vector<std::string>& args) { return Inspect(ParseInspectJob(args)); }
 
 }  // namespace pelliwog

@@ -5,13 +5,13 @@
 #include "commands/Commands.h"
 #include "common/Errors.h"
 #include "common/MemoryBudget.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/ImageMemory.h"
 #include "files/MapFiles.h"
 #include "files/OutputFiles.h"
 #include "maps/MapInspection.h"
 #include "maps/MapInversion.h"
-#include "options/CommonOptions.h"
+#include "options/InvertJob.h"
 
 namespace pelliwog {
 
@@ -43,64 +43,54 @@ const char kInvertHelp[] =
 
 namespace {
 
-const std::vector<OptionSpec> kOptions = {{"--output", "-o", true},
-                                          {"--size", "", true},
-                                          {"--fill", "", false},
-                                          {"--type", "", true},
-                                          {"--overwrite", "-y", false}};
-
 std::string Share(std::size_t part, std::size_t whole) {
   char text[32];
   std::snprintf(text, sizeof text, "%.2f%%", whole == 0 ? 0.0 : 100.0 * part / whole);
   return text;
 }
 
-}  // namespace
+int Invert(const InvertJob& job) {
+  CheckOutputPath(job.output, job.overwrite);
+  CheckMapOutput(job.output, job.type);
 
-int RunInvert(const std::vector<std::string>& args) {
-  const ParsedOptions options = ParseOptions("invert", args, kOptions, 1);
-  if (options.positional().empty()) throw UsageError("invert: give the MAP to invert");
-  const std::string& map_path = options.positional()[0];
-  const std::string& output_path = options.Required("--output");
-  const StoredType type = MapTypeOption(options);
-  const std::optional<ImageSize> size = SizeOption(options);
-  CheckOutputPath(output_path, options.Has("--overwrite"));
-  CheckMapOutput(output_path, type);
-
-  const ImageInfo info = ReadImageInfo(map_path);
+  const ImageInfo info = ReadImageInfo(job.map);
   const ImageSize forward_size{info.width, info.height};
-  const ImageSize inverse_size = size.value_or(forward_size);
+  const ImageSize inverse_size = job.size.value_or(forward_size);
   // The map read, then the map with the inverse and its scratch, or with the inverse written.
   const std::uint64_t needed =
       std::max(MapReadBytes(forward_size),
                StMapBytes(forward_size) +
                    std::max(InversionBytes(inverse_size),
-                            StMapBytes(inverse_size) + MapWriteBytes(inverse_size, type)));
+                            StMapBytes(inverse_size) + MapWriteBytes(inverse_size, job.type)));
   CheckMemory("invert",
               "a " + SizeText(inverse_size) + " inverse of a " + SizeText(forward_size) + " map",
               needed);
 
-  const StMap forward = ReadMap(map_path);
+  const StMap forward = ReadMap(job.map);
   Inversion inverse = InvertMap(forward, inverse_size);
   // Measured on the values the file will hold, which the type may round or clamp.
-  const RoundTrip trip = MeasureRoundTrip(forward, AsStored(inverse.map, type));
-  if (options.Has("--fill")) FillHoles(inverse.map);
-  const std::size_t clamped = WriteMap(inverse.map, output_path, type);
+  const RoundTrip trip = MeasureRoundTrip(forward, AsStored(inverse.map, job.type));
+  if (job.fill) FillHoles(inverse.map);
+  const std::size_t clamped = WriteMap(inverse.map, job.output, job.type);
 
   const std::size_t pixels = inverse.map.pixel_count();
   if (inverse.folded > 0) {
-    PrintLine("warning", output_path + ": " + map_path +
+    PrintLine("warning", job.output + ": " + job.map +
                              " folds over itself: " + std::to_string(inverse.folded) + " pixels (" +
                              Share(inverse.folded, pixels) +
                              ") have no single inverse and alpha 0");
   }
-  WarnAboutMap(output_path, inverse.map, type, {forward.width, forward.height}, clamped);
+  WarnAboutMap(job.output, inverse.map, job.type, {forward.width, forward.height}, clamped);
   std::printf(
       "wrote %s (%dx%d, %s): %zu of %zu pixels covered (%s); round trip over them: largest "
       "%.2g px, median %.2g px\n",
-      output_path.c_str(), inverse.map.width, inverse.map.height, StoredTypeName(type),
+      job.output.c_str(), inverse.map.width, inverse.map.height, StoredTypeName(job.type),
       inverse.covered, pixels, Share(inverse.covered, pixels).c_str(), trip.max_px, trip.median_px);
   return kExitOk;
 }
+
+}  // namespace
+
+int RunInvert(const std::vector<std::string>& args) { return Invert(ParseInvertJob(args)); }
 
 }  // namespace pelliwog

@@ -5,12 +5,11 @@
 #include "commands/Commands.h"
 #include "common/Errors.h"
 #include "common/MemoryBudget.h"
-#include "common/ValueParsers.h"
 #include "files/ImageMemory.h"
 #include "files/MapFiles.h"
 #include "files/OutputFiles.h"
 #include "maps/LensModel.h"
-#include "options/CommonOptions.h"
+#include "options/LensmapJob.h"
 
 namespace pelliwog {
 
@@ -38,41 +37,27 @@ const char kLensmapHelp[] =
 
 namespace {
 
-const std::vector<OptionSpec> kOptions = {{"--size", "", true},     {"--k1", "", true},
-                                          {"--k2", "", true},       {"--p1", "", true},
-                                          {"--p2", "", true},       {"--undistort", "", false},
-                                          {"--output", "-o", true}, {"--overwrite", "-y", false}};
+int Lensmap(const LensmapJob& job) {
+  CheckOutputPath(job.output, job.overwrite);
+  CheckMapOutput(job.output, StoredType::kFloat);
+  CheckMemory("lensmap", "a " + SizeText(job.size) + " map",
+              StMapBytes(job.size) + MapWriteBytes(job.size, StoredType::kFloat));
 
-double Coefficient(const ParsedOptions& options, const std::string& name) {
-  const auto text = options.Find(name);
-  return text ? ParseNumber(name, *text) : 0.0;
-}
-
-}  // namespace
-
-int RunLensmap(const std::vector<std::string>& args) {
-  const ParsedOptions options = ParseOptions("lensmap", args, kOptions);
-  const ImageSize size = ParseSize("--size", options.Required("--size"));
-  const LensCoefficients lens{ParseNumber("--k1", options.Required("--k1")),
-                              Coefficient(options, "--k2"), Coefficient(options, "--p1"),
-                              Coefficient(options, "--p2")};
-  const bool undistort = options.Has("--undistort");
-  const std::string& output_path = options.Required("--output");
-  CheckOutputPath(output_path, options.Has("--overwrite"));
-  CheckMapOutput(output_path, StoredType::kFloat);
-  CheckMemory("lensmap", "a " + SizeText(size) + " map",
-              StMapBytes(size) + MapWriteBytes(size, StoredType::kFloat));
-
-  const StMap map = LensMap(lens, undistort, size.width, size.height);
+  const StMap map = LensMap(job.lens, job.undistort, job.size.width, job.size.height);
   const auto without_inverse = std::count(map.alpha.begin(), map.alpha.end(), 0.0f);
   if (without_inverse > 0) {
     throw RunError("lensmap: the lens model has no inverse at " + std::to_string(without_inverse) +
                    " of " + std::to_string(map.pixel_count()) +
                    " pixels (it folds the image over); use smaller coefficients");
   }
-  WriteMap(map, output_path, StoredType::kFloat);
-  std::printf("wrote %s (%dx%d, 32-bit float)\n", output_path.c_str(), size.width, size.height);
+  WriteMap(map, job.output, StoredType::kFloat);
+  std::printf("wrote %s (%dx%d, 32-bit float)\n", job.output.c_str(), job.size.width,
+              job.size.height);
   return kExitOk;
 }
+
+}  // namespace
+
+int RunLensmap(const std::vector<std::string>& args) { return Lensmap(ParseLensmapJob(args)); }
 
 }  // namespace pelliwog

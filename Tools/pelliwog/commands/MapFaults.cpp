@@ -6,8 +6,6 @@ namespace pelliwog {
 
 namespace {
 
-constexpr A_long kFilterNearest = 1;
-
 std::string Count(std::size_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -20,22 +18,22 @@ std::string IntegerName(StoredType stored) {
 }
 
 // What the output pixels of map pixels with a NaN or infinite s or t hold.
-std::string PositionOutcome(const headless::FrameParams& params, StoredType stored) {
-  if (params.filter == kFilterNearest) {
-    return params.premultiply ? "take the input's edge pixel times the map's alpha"
-                              : "take the input's edge pixel";
+std::string PositionOutcome(const RenderSettings& settings, StoredType stored) {
+  if (settings.filter == Filter::kNearest) {
+    return settings.premultiply ? "take the input's edge pixel times the map's alpha"
+                                : "take the input's edge pixel";
   }
   const std::string integer = IntegerName(stored);
   if (!integer.empty()) {
-    return std::string(params.premultiply ? "come out with colours of 0" : "come out 0") +
+    return std::string(settings.premultiply ? "come out with colours of 0" : "come out 0") +
            " (the render gives NaN, which the " + integer + " output holds as 0)";
   }
-  return params.premultiply ? "come out with NaN colours" : "come out NaN";
+  return settings.premultiply ? "come out with NaN colours" : "come out NaN";
 }
 
 }  // namespace
 
-MapFaults CountMapFaults(const headless::World& map, const headless::FrameParams& params) {
+MapFaults CountMapFaults(const headless::World& map, const RenderSettings& settings) {
   MapFaults faults;
   if (map.depth() != headless::Depth::k32) return faults;
   for (int y = 0; y < map.height(); ++y) {
@@ -53,7 +51,7 @@ MapFaults CountMapFaults(const headless::World& map, const headless::FrameParams
       }
       if (position_fault) {
         ++faults.position_pixels;
-      } else if (params.premultiply && !std::isfinite(row[x].alpha)) {
+      } else if (settings.premultiply && !std::isfinite(row[x].alpha)) {
         ++faults.alpha_pixels;
       }
     }
@@ -61,7 +59,7 @@ MapFaults CountMapFaults(const headless::World& map, const headless::FrameParams
   return faults;
 }
 
-std::string DescribeMapFaults(const MapFaults& faults, const headless::FrameParams& params,
+std::string DescribeMapFaults(const MapFaults& faults, const RenderSettings& settings,
                               StoredType stored) {
   std::string text;
   if (faults.position_pixels > 0) {
@@ -75,7 +73,7 @@ std::string DescribeMapFaults(const MapFaults& faults, const headless::FramePara
            " a NaN or infinite s or t (" + values + "): the " +
            Count(faults.position_pixels, "output pixel", "output pixels") + " at " +
            (faults.position_pixels == 1 ? "its place " : "their places ") +
-           PositionOutcome(params, stored);
+           PositionOutcome(settings, stored);
   }
   if (faults.alpha_pixels > 0) {
     text += (text.empty() ? "" : "; ") + Count(faults.alpha_pixels, "map pixel", "map pixels") +

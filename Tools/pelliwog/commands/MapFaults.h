@@ -13,9 +13,9 @@
 #include <cstddef>
 #include <string>
 
-#include "headless/Host.h"
 #include "headless/World.h"
 #include "maps/StMap.h"
+#include "options/RenderSettings.h"
 
 namespace pelliwog {
 
@@ -26,11 +26,11 @@ struct MapFaults {
   std::size_t alpha_pixels = 0;     // others whose alpha is NaN or infinite, with premultiply
 };
 
-MapFaults CountMapFaults(const headless::World& map, const headless::FrameParams& params);
+MapFaults CountMapFaults(const headless::World& map, const RenderSettings& settings);
 
 // One line saying what the faults do to the output pixels, as an output of `stored` type holds
 // them, or empty when there are none.
-std::string DescribeMapFaults(const MapFaults& faults, const headless::FrameParams& params,
+std::string DescribeMapFaults(const MapFaults& faults, const RenderSettings& settings,
                               StoredType stored);
 
 }  // namespace pelliwog

@@ -4,12 +4,11 @@
 #include "commands/Commands.h"
 #include "common/Errors.h"
 #include "common/MemoryBudget.h"
-#include "common/ValueParsers.h"
 #include "files/DepthConversion.h"
 #include "files/ImageMemory.h"
 #include "files/OutputFiles.h"
 #include "maps/TestPattern.h"
-#include "options/CommonOptions.h"
+#include "options/PatternJob.h"
 
 namespace pelliwog {
 
@@ -27,11 +26,6 @@ const char kPatternHelp[] =
 
 namespace {
 
-const std::vector<OptionSpec> kOptions = {{"--size", "", true},
-                                          {"--output", "-o", true},
-                                          {"--depth", "", true},
-                                          {"--overwrite", "-y", false}};
-
 template <class Pixel, class ToChannel>
 void Fill(headless::World* world, ToChannel to_channel) {
   for (int y = 0; y < world->height(); ++y) {
@@ -46,19 +40,13 @@ void Fill(headless::World* world, ToChannel to_channel) {
   }
 }
 
-}  // namespace
+int Pattern(const PatternJob& job) {
+  CheckOutputPath(job.output, job.overwrite);
+  CheckOutputFormat(job.output, job.depth);
+  CheckMemory("pattern", "a " + SizeText(job.size) + " chart", WorldBytes(job.size, job.depth));
 
-int RunPattern(const std::vector<std::string>& args) {
-  const ParsedOptions options = ParseOptions("pattern", args, kOptions);
-  const ImageSize size = ParseSize("--size", options.Required("--size"));
-  const std::string& output_path = options.Required("--output");
-  const headless::Depth depth = DepthOption(options).value_or(headless::Depth::k32);
-  CheckOutputPath(output_path, options.Has("--overwrite"));
-  CheckOutputFormat(output_path, depth);
-  CheckMemory("pattern", "a " + SizeText(size) + " chart", WorldBytes(size, depth));
-
-  headless::World chart(size.width, size.height, depth);
-  switch (depth) {
+  headless::World chart(job.size.width, job.size.height, job.depth);
+  switch (job.depth) {
     case headless::Depth::k8:
       Fill<PF_Pixel>(&chart, World8FromNormalised);
       break;
@@ -69,10 +57,14 @@ int RunPattern(const std::vector<std::string>& args) {
       Fill<PF_PixelFloat>(&chart, World32FromNormalised);
       break;
   }
-  WriteImage(chart, output_path);
-  std::printf("wrote %s (%dx%d, %d-bit)\n", output_path.c_str(), size.width, size.height,
-              static_cast<int>(depth));
+  WriteImage(chart, job.output);
+  std::printf("wrote %s (%dx%d, %d-bit)\n", job.output.c_str(), job.size.width, job.size.height,
+              static_cast<int>(job.depth));
   return kExitOk;
 }
+
+}  // namespace
+
+int RunPattern(const std::vector<std::string>& args) { return Pattern(ParsePatternJob(args)); }
 
 }  // namespace pelliwog

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands/EffectSession.h"
-#include "files/FrameReader.h"
+#include "runs/FrameReader.h"
 
 namespace pelliwog {
 

@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "common/Errors.h"
+#include "common/Stderr.h"
 #include "files/TemporaryNames.h"
 
 namespace pelliwog {
@@ -20,25 +21,17 @@ namespace pelliwog {
 namespace {
 
 // What the signal handler may touch: a fixed buffer and a lock-free flag, set in that order,
-// so the handler never sees a half-written name; and its own copy of standard error, which a
-// decoder's quiet spell may have pointed at /dev/null.
+// so the handler never sees a half-written name.
 char g_pending_path[PATH_MAX];
 std::atomic<bool> g_pending{false};
-std::atomic<int> g_stderr{-1};
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads this flag");
-static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads this number");
-
-void WriteText(int file, const char* text) {
-  if (file >= 0 && write(file, text, std::strlen(text)) < 0) return;
-}
 
 extern "C" void RemovePendingAndExit(int signal_number) {
   const bool pending = g_pending.load();
   if (pending) unlink(g_pending_path);
-  const int file = g_stderr.load();
-  WriteText(file, signal_number == SIGINT ? "pelliwog: interrupted: SIGINT stopped the run"
-                                          : "pelliwog: interrupted: SIGTERM stopped the run");
-  WriteText(file, pending ? "; the file being written was removed\n" : "\n");
+  WriteStderrFromSignal(signal_number == SIGINT ? "pelliwog: interrupted: SIGINT stopped the run"
+                                                : "pelliwog: interrupted: SIGTERM stopped the run");
+  WriteStderrFromSignal(pending ? "; the file being written was removed\n" : "\n");
   _exit(kExitInterrupted);
 }
 
@@ -54,7 +47,7 @@ bool Unsupported(int error) {
 }  // namespace
 
 void InstallInterruptCleanup() {
-  g_stderr.store(fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0));
+  KeepStderrForSignals();
   struct sigaction action {};
   action.sa_handler = RemovePendingAndExit;
   sigemptyset(&action.sa_mask);

@@ -20,13 +20,14 @@ double RoundAndSaturate(double value, double type_max) {
 
 }  // namespace
 
-double FileFullScale(FileSample sample) {
-  switch (sample) {
-    case FileSample::kUint8:
+double FileFullScale(StoredType type) {
+  switch (type) {
+    case StoredType::kUint8:
       return 255.0;
-    case FileSample::kUint16:
+    case StoredType::kUint16:
       return 65535.0;
-    case FileSample::kFloat:
+    case StoredType::kHalf:
+    case StoredType::kFloat:
       break;
   }
   return 1.0;

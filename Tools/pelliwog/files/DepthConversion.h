@@ -22,16 +22,33 @@
 
 #include <cstdint>
 
+#include "common/StoredType.h"
+#include "headless/World.h"
+
 namespace pelliwog {
 
-// The sample types of image files, as far as conversion is concerned.
-enum class FileSample { kUint8, kUint16, kFloat };
-
-double FileFullScale(FileSample sample);
+// 255, 65535, or 1.0 for half and float.
+double FileFullScale(StoredType type);
 
 std::uint8_t World8FromNormalised(double normalised);
 std::uint16_t World16FromNormalised(double normalised);
 float World32FromNormalised(double normalised);
+
+// The three above by the world's pixel type: WorldChannel<PF_Pixel16>::From(n).
+template <class Pixel>
+struct WorldChannel;
+template <>
+struct WorldChannel<PF_Pixel> {
+  static A_u_char From(double normalised) { return World8FromNormalised(normalised); }
+};
+template <>
+struct WorldChannel<PF_Pixel16> {
+  static A_u_short From(double normalised) { return World16FromNormalised(normalised); }
+};
+template <>
+struct WorldChannel<PF_PixelFloat> {
+  static PF_FpShort From(double normalised) { return World32FromNormalised(normalised); }
+};
 
 std::uint16_t File16FromWorld16(std::uint16_t world);
 

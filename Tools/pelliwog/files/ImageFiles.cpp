@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/DepthConversion.h"
+#include "files/StoredTypes.h"
 
 namespace pelliwog {
 
@@ -57,6 +58,12 @@ ChannelPicks PickChannels(const OIIO::ImageSpec& spec) {
 
 }  // namespace
 
+void UseFileThreads(int threads) {
+  if (threads == 0) return;
+  OIIO::attribute("threads", threads);
+  OIIO::attribute("exr_threads", threads);
+}
+
 std::unique_ptr<OIIO::ImageInput> OpenImageForReading(const std::string& path) {
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) throw RunError(path + ": no such file");
@@ -71,47 +78,16 @@ std::unique_ptr<OIIO::ImageInput> OpenImageForReading(const std::string& path) {
   return in;
 }
 
-StoredType StoredTypeOf(OIIO::TypeDesc type) {
-  if (type == OIIO::TypeDesc::UINT8) return StoredType::kUint8;
-  if (type == OIIO::TypeDesc::UINT16) return StoredType::kUint16;
-  if (type == OIIO::TypeDesc::HALF) return StoredType::kHalf;
+StoredType ReadTypeOf(const OIIO::ImageSpec& spec) {
+  const bool mixed = std::any_of(spec.channelformats.begin(), spec.channelformats.end(),
+                                 [&](OIIO::TypeDesc t) { return t != spec.format; });
+  if (mixed) return StoredType::kFloat;
+  if (spec.format == OIIO::TypeDesc::UINT8) return StoredType::kUint8;
+  if (spec.format == OIIO::TypeDesc::UINT16) return StoredType::kUint16;
   return StoredType::kFloat;
 }
 
-FileSample ReadSampleOf(const OIIO::ImageSpec& spec) {
-  const bool mixed = std::any_of(spec.channelformats.begin(), spec.channelformats.end(),
-                                 [&](OIIO::TypeDesc t) { return t != spec.format; });
-  if (mixed) return FileSample::kFloat;
-  if (spec.format == OIIO::TypeDesc::UINT8) return FileSample::kUint8;
-  if (spec.format == OIIO::TypeDesc::UINT16) return FileSample::kUint16;
-  return FileSample::kFloat;
-}
-
 namespace {
-
-OIIO::TypeDesc TypeOf(FileSample sample) {
-  switch (sample) {
-    case FileSample::kUint8:
-      return OIIO::TypeDesc::UINT8;
-    case FileSample::kUint16:
-      return OIIO::TypeDesc::UINT16;
-    case FileSample::kFloat:
-      break;
-  }
-  return OIIO::TypeDesc::FLOAT;
-}
-
-headless::Depth DepthOf(FileSample sample) {
-  switch (sample) {
-    case FileSample::kUint8:
-      return headless::Depth::k8;
-    case FileSample::kUint16:
-      return headless::Depth::k16;
-    case FileSample::kFloat:
-      break;
-  }
-  return headless::Depth::k32;
-}
 
 void CheckMapChannels(const std::string& path, const OIIO::ImageSpec& spec,
                       const ChannelPicks& picks) {
@@ -122,22 +98,6 @@ void CheckMapChannels(const std::string& path, const OIIO::ImageSpec& spec,
                  std::to_string(spec.nchannels) +
                  (spec.nchannels == 1 ? " channel (" : " channels (") + names + ")");
 }
-
-// World channels at each depth, from a normalised file value.
-template <class Pixel>
-struct WorldChannel;
-template <>
-struct WorldChannel<PF_Pixel> {
-  static A_u_char From(double normalised) { return World8FromNormalised(normalised); }
-};
-template <>
-struct WorldChannel<PF_Pixel16> {
-  static A_u_short From(double normalised) { return World16FromNormalised(normalised); }
-};
-template <>
-struct WorldChannel<PF_PixelFloat> {
-  static PF_FpShort From(double normalised) { return World32FromNormalised(normalised); }
-};
 
 template <class Pixel, class Sample>
 void ConvertStrip(const std::vector<Sample>& strip, int rows, int first_row, int nchannels,
@@ -160,14 +120,14 @@ void ConvertStrip(const std::vector<Sample>& strip, int rows, int first_row, int
 }
 
 template <class Pixel, class Sample>
-void ReadPixels(OIIO::ImageInput& in, const std::string& path, FileSample sample,
+void ReadPixels(OIIO::ImageInput& in, const std::string& path, StoredType sample,
                 const ChannelPicks& picks, headless::World* world) {
   const OIIO::ImageSpec& spec = in.spec();
   const int nchannels = spec.nchannels;
   std::vector<Sample> strip(static_cast<std::size_t>(kStripRows) * spec.width * nchannels);
   for (int y = 0; y < spec.height; y += kStripRows) {
     const int rows = std::min(kStripRows, spec.height - y);
-    if (!in.read_scanlines(0, 0, spec.y + y, spec.y + y + rows, 0, 0, nchannels, TypeOf(sample),
+    if (!in.read_scanlines(0, 0, spec.y + y, spec.y + y + rows, 0, 0, nchannels, TypeDescOf(sample),
                            strip.data())) {
       throw RunError(path + ": cannot read: " + OneLine(in.geterror()));
     }
@@ -203,14 +163,15 @@ bool ReadFloatInPlace(OIIO::ImageInput& in, const ChannelPicks& picks, headless:
 template <class Pixel>
 void ReadInto(OIIO::ImageInput& in, const std::string& path, const ChannelPicks& picks,
               headless::World* world) {
-  const FileSample sample = ReadSampleOf(in.spec());
+  const StoredType sample = ReadTypeOf(in.spec());
   switch (sample) {
-    case FileSample::kUint8:
+    case StoredType::kUint8:
       return ReadPixels<Pixel, std::uint8_t>(in, path, sample, picks, world);
-    case FileSample::kUint16:
+    case StoredType::kUint16:
       return ReadPixels<Pixel, std::uint16_t>(in, path, sample, picks, world);
-    case FileSample::kFloat:
-      return ReadPixels<Pixel, float>(in, path, sample, picks, world);
+    case StoredType::kHalf:
+    case StoredType::kFloat:
+      return ReadPixels<Pixel, float>(in, path, StoredType::kFloat, picks, world);
   }
 }
 
@@ -232,7 +193,7 @@ ImageInfo InfoOf(const OIIO::ImageInput& in) {
   const OIIO::TypeDesc type = spec.channelformat(std::max(0, picks.red));
   return ImageInfo{spec.width,
                    spec.height,
-                   DepthOf(ReadSampleOf(spec)),
+                   DepthOf(ReadTypeOf(spec)),
                    spec.channelnames,
                    picks.alpha >= 0,
                    type.c_str(),
@@ -324,7 +285,7 @@ std::unique_ptr<headless::World> ReadWorld(const std::string& path, ImageRole ro
       ReadInto<PF_Pixel16>(*in, path, picks, world.get());
       break;
     case headless::Depth::k32:
-      if (ReadSampleOf(spec) == FileSample::kFloat && spec.nchannels <= 4) {
+      if (ReadTypeOf(spec) == StoredType::kFloat && spec.nchannels <= 4) {
         if (!ReadFloatInPlace(*in, picks, world.get())) {
           throw RunError(path + ": cannot read: " + OneLine(in->geterror()));
         }

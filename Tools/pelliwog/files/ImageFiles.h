@@ -36,15 +36,17 @@ struct ImageInfo {
   PixelWindow display_window;
 };
 
+// --threads for OpenImageIO's own threads too (decoding, OpenEXR's), so that one thread means
+// one; 0 leaves its default, one per core.
+void UseFileThreads(int threads);
+
 // Opens a file for reading, its channel values passed as stored. Throws RunError naming the file
 // when it is missing, unreadable, deep or empty.
 std::unique_ptr<OIIO::ImageInput> OpenImageForReading(const std::string& path);
 
-// The sample type pixels are read in: the file's own when it is 8 or 16 bits, float otherwise.
-FileSample ReadSampleOf(const OIIO::ImageSpec& spec);
-
-// The precision class of a file's sample type; types other than these read as float.
-StoredType StoredTypeOf(OIIO::TypeDesc type);
+// The type pixels are read in: the file's own when every channel is 8 or 16 bits, float
+// otherwise (half included).
+StoredType ReadTypeOf(const OIIO::ImageSpec& spec);
 
 // Throws RunError naming the file when it holds more than one part (or subimage): which one the
 // user means is not for the tool to guess. `role` names it in the message ("map", "plate").

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/DepthConversion.h"
 #include "files/OutputFiles.h"
 #include "maps/MapInspection.h"
@@ -55,7 +55,7 @@ void ToStored(std::vector<float>& values, StoredType type) {
     OIIO::convert_pixel_values(OIIO::TypeDesc::HALF, half.data(), OIIO::TypeDesc::FLOAT,
                                values.data(), static_cast<int>(values.size()));
   } else if (type == StoredType::kUint16) {
-    const double full_scale = FileFullScale(FileSample::kUint16);
+    const double full_scale = FileFullScale(StoredType::kUint16);
     for (float& value : values) {
       value = World32FromNormalised(File16FromWorld16(World16ForFile(value)) / full_scale);
     }

@@ -3,18 +3,19 @@
 #include <OpenImageIO/imageio.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <vector>
 
 #include "common/Errors.h"
+#include "common/Stderr.h"
 #include "common/ValueParsers.h"
 #include "files/AtomicWrite.h"
 #include "files/DepthConversion.h"
 #include "files/OutputLocation.h"
+#include "files/StoredTypes.h"
+#include "files/Writers.h"
 
 namespace pelliwog {
 
@@ -27,39 +28,13 @@ const std::map<std::string, std::vector<std::string>> kCompressions = {
     {"openexr", {"none", "rle", "zips", "zip", "piz", "pxr24", "b44", "b44a", "dwaa", "dwab"}},
     {"tiff", {"none", "lzw", "zip", "packbits"}}};
 
-OIIO::TypeDesc TypeOf(headless::Depth depth) {
-  switch (depth) {
-    case headless::Depth::k8:
-      return OIIO::TypeDesc::UINT8;
-    case headless::Depth::k16:
-      return OIIO::TypeDesc::UINT16;
-    case headless::Depth::k32:
-      break;
-  }
-  return OIIO::TypeDesc::FLOAT;
-}
-
-std::string Describe(OIIO::TypeDesc type) {
-  if (type == OIIO::TypeDesc::UINT8) return "8-bit";
-  if (type == OIIO::TypeDesc::UINT16) return "16-bit";
-  if (type == OIIO::TypeDesc::FLOAT) return "32-bit float";
-  if (type == OIIO::TypeDesc::HALF) return "half float";
-  return type.c_str();
-}
-
-std::string FormatName(const OIIO::ImageOutput& out) {
-  std::string name = out.format_name();
-  if (name == "openexr") return "OpenEXR";
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
-}
-
 // What the tool writes: RGBA, or RGB where the format has no alpha, values as they are.
-OIIO::ImageSpec OutputSpec(const OIIO::ImageOutput& out, int width, int height,
-                           headless::Depth depth, const OutputOptions& options) {
+OIIO::ImageSpec WorldFileSpec(const OIIO::ImageOutput& out, int width, int height,
+                              headless::Depth depth, const OutputOptions& options) {
   const int channels = out.supports("alpha") ? 4 : 3;
   const bool half = options.half && depth == headless::Depth::k32;
-  OIIO::ImageSpec spec(width, height, channels, half ? OIIO::TypeDesc::HALF : TypeOf(depth));
+  OIIO::ImageSpec spec(width, height, channels,
+                       half ? OIIO::TypeDesc::HALF : TypeDescOf(StoredTypeOf(depth)));
   if (!options.compression.empty()) spec.attribute("compression", options.compression);
   spec.channelnames.assign({"R", "G", "B", "A"});
   spec.channelnames.resize(static_cast<std::size_t>(channels));
@@ -67,15 +42,6 @@ OIIO::ImageSpec OutputSpec(const OIIO::ImageOutput& out, int width, int height,
   // Colour is written as it is, not divided by alpha on the way out.
   spec.attribute("oiio:UnassociatedAlpha", 1);
   return spec;
-}
-
-std::unique_ptr<OIIO::ImageOutput> CreateWriter(const std::string& path) {
-  auto out = OIIO::ImageOutput::create(path);
-  if (!out) {
-    OIIO::geterror();  // drop the library's message: ours names the file and the reason
-    throw RunError(path + ": unknown image format (no writer for this file name extension)");
-  }
-  return out;
 }
 
 // The file's samples for one world pixel, in the file's channel order.
@@ -105,7 +71,8 @@ bool WritePixels(OIIO::ImageOutput& out, const headless::World& world, int chann
       const Pixel* row = world.row<Pixel>(y + r);
       for (int x = 0; x < width; ++x, sample += channels) StoreFile(row[x], channels, sample);
     }
-    if (!out.write_scanlines(y, y + rows, 0, TypeOf(world.depth()), strip.data())) return false;
+    if (!out.write_scanlines(y, y + rows, 0, TypeDescOf(StoredTypeOf(world.depth())), strip.data()))
+      return false;
   }
   return true;
 }
@@ -136,7 +103,7 @@ void CheckOutputPath(const std::string& path, bool overwrite, const char* remedy
 void CheckOutputFormat(const std::string& path, headless::Depth depth,
                        const OutputOptions& options) {
   const auto out = CreateWriter(path);
-  const OIIO::ImageSpec spec = OutputSpec(*out, 1, 1, depth, options);
+  const OIIO::ImageSpec spec = WorldFileSpec(*out, 1, 1, depth, options);
   const AtomicFile probe(path);
   if (!out->open(probe.temp_path(), spec)) {
     throw RunError(path + ": cannot write: " + OneLine(out->geterror()));
@@ -147,13 +114,13 @@ void CheckOutputFormat(const std::string& path, headless::Depth depth,
   out->write_image(OIIO::TypeDesc::FLOAT, pixel.data());
   out->close();
   if (stored != spec.format) {
-    throw RunError(path + ": " + FormatName(*out) + " files cannot store " + Describe(spec.format) +
-                   " pixels (they would hold " + Describe(stored) +
+    throw RunError(path + ": " + FormatName(out->format_name()) + " files cannot store " +
+                   DescribeType(spec.format) + " pixels (they would hold " + DescribeType(stored) +
                    "); choose another --depth or file format");
   }
   if (spec.alpha_channel < 0) {
-    std::fprintf(stderr, "pelliwog: note: %s: %s files store no alpha; writing RGB only\n",
-                 path.c_str(), FormatName(*out).c_str());
+    PrintLine("note", path + ": " + FormatName(out->format_name()) +
+                          " files store no alpha; writing RGB only");
   }
 }
 
@@ -162,7 +129,7 @@ void WriteImage(const headless::World& world, const std::string& path,
   AtomicFile file(path);
   const auto out = CreateWriter(path);
   const OIIO::ImageSpec spec =
-      OutputSpec(*out, world.width(), world.height(), world.depth(), options);
+      WorldFileSpec(*out, world.width(), world.height(), world.depth(), options);
   // The writer is chosen by the final name; the bytes go to the temporary file beside it.
   if (!out->open(file.temp_path(), spec)) {
     throw RunError(path + ": cannot write: " + OneLine(out->geterror()));

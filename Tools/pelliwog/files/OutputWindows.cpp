@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/AtomicWrite.h"
+#include "files/Writers.h"
 
 namespace pelliwog {
 
@@ -24,11 +25,7 @@ std::string Text(const PixelWindow& window) {
 std::optional<std::string> LostWindows(const std::string& path, const PixelWindow& data,
                                        const PixelWindow& display) {
   if (data == display && data.x == 0 && data.y == 0) return std::nullopt;
-  const auto out = OIIO::ImageOutput::create(path);
-  if (!out) {
-    OIIO::geterror();
-    throw RunError(path + ": unknown image format (no writer for this file name extension)");
-  }
+  const auto out = CreateWriter(path);
   if (out->supports("negativeorigin") && out->supports("displaywindow")) return std::nullopt;
   const std::string format = out->format_name();
 

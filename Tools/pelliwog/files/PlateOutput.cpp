@@ -1,15 +1,16 @@
 #include "files/PlateOutput.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/AtomicWrite.h"
 #include "files/DepthConversion.h"
 #include "files/ImageFiles.h"
 #include "files/OutputWindows.h"
+#include "files/StoredTypes.h"
+#include "files/Writers.h"
 #include "maps/MapInspection.h"
 
 namespace pelliwog {
@@ -17,20 +18,6 @@ namespace pelliwog {
 namespace {
 
 constexpr int kStripRows = 64;
-
-OIIO::TypeDesc TypeDescOf(StoredType type) {
-  switch (type) {
-    case StoredType::kUint8:
-      return OIIO::TypeDesc::UINT8;
-    case StoredType::kUint16:
-      return OIIO::TypeDesc::UINT16;
-    case StoredType::kHalf:
-      return OIIO::TypeDesc::HALF;
-    case StoredType::kFloat:
-      break;
-  }
-  return OIIO::TypeDesc::FLOAT;
-}
 
 bool IsInteger(StoredType type) {
   return type == StoredType::kUint8 || type == StoredType::kUint16;
@@ -49,22 +36,6 @@ std::vector<StoredType> TypesHolding(StoredType plate) {
       break;
   }
   return {StoredType::kFloat};
-}
-
-std::string FormatName(const std::string& writer) {
-  if (writer == "openexr") return "OpenEXR";
-  std::string name = writer;
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
-}
-
-std::unique_ptr<OIIO::ImageOutput> CreateWriter(const std::string& path) {
-  auto out = OIIO::ImageOutput::create(path);
-  if (!out) {
-    OIIO::geterror();
-    throw RunError(path + ": unknown image format (no writer for this file name extension)");
-  }
-  return out;
 }
 
 // The plate channels written, in order: the kept ones, less alpha where the format has none.
@@ -88,9 +59,9 @@ bool KeepsAttribute(const std::string& name, const PlateHeader& plate, bool plat
 }
 
 // The output's header: the plate's, with the map's windows and the written channels.
-OIIO::ImageSpec OutputSpec(const PlateHeader& plate, const ChannelLayout& layout,
-                           const PlateOutputPlan& plan, const PixelWindow& data,
-                           const PixelWindow& display) {
+OIIO::ImageSpec PlateFileSpec(const PlateHeader& plate, const ChannelLayout& layout,
+                              const PlateOutputPlan& plan, const PixelWindow& data,
+                              const PixelWindow& display) {
   const OIIO::ImageSpec& in = plate.spec;
   const std::vector<int> written = WrittenChannels(layout, plan.drop_alpha);
   OIIO::ImageSpec spec(data.width, data.height, static_cast<int>(written.size()),
@@ -122,20 +93,6 @@ OIIO::ImageSpec OutputSpec(const PlateHeader& plate, const ChannelLayout& layout
   // Colour is written as it is, not divided by alpha on the way out.
   spec.attribute("oiio:UnassociatedAlpha", 1);
   return spec;
-}
-
-std::string Describe(StoredType type) {
-  switch (type) {
-    case StoredType::kUint8:
-      return "8-bit";
-    case StoredType::kUint16:
-      return "16-bit";
-    case StoredType::kHalf:
-      return "half float";
-    case StoredType::kFloat:
-      break;
-  }
-  return "32-bit float";
 }
 
 // Opens a one-pixel file like `spec` beside `path` and gives the header the writer settled on.
@@ -262,7 +219,7 @@ PlateOutputPlan PlanPlateOutput(const std::string& path, const PlateHeader& plat
     plan.type = plate_type;
     plan.plate_channel_types = true;
     plan.plate_bits = true;
-    Probe(path, OutputSpec(plate, layout, plan, one, one));
+    Probe(path, PlateFileSpec(plate, layout, plan, one, one));
     WarnOfLostWindows(path, writer_name, map_data, map_display);
     return plan;
   }
@@ -272,7 +229,7 @@ PlateOutputPlan PlanPlateOutput(const std::string& path, const PlateHeader& plat
   for (const StoredType candidate : candidates) {
     plan.type = candidate;
     plan.plate_bits = !type && same_format && candidate == plate_type;
-    const OIIO::ImageSpec settled = Probe(path, OutputSpec(plate, layout, plan, one, one));
+    const OIIO::ImageSpec settled = Probe(path, PlateFileSpec(plate, layout, plan, one, one));
     if (settled.format != TypeDescOf(candidate)) {
       last_stored = StoredTypeOf(settled.format);
       continue;
@@ -283,23 +240,25 @@ PlateOutputPlan PlanPlateOutput(const std::string& path, const PlateHeader& plat
     }
     if (type && IsInteger(*type) && !IsInteger(plate_type)) {
       PrintLine("note", path + ": --type " + StoredTypeName(*type) + " stores the plate's " +
-                            Describe(plate_type) + " values clipped to 0-1");
+                            DescribeType(TypeDescOf(plate_type)) + " values clipped to 0-1");
     }
     WarnOfLostWindows(path, writer_name, map_data, map_display);
     return plan;
   }
   if (type) {
     throw RunError(path + ": " + FormatName(writer_name) + " files cannot store " +
-                   Describe(*type) + " pixels (they would hold " + Describe(last_stored) +
+                   DescribeType(TypeDescOf(*type)) + " pixels (they would hold " +
+                   DescribeType(TypeDescOf(last_stored)) +
                    "); choose another --type or file format");
   }
   if (IsInteger(plate_type)) {
     throw RunError(path + ": " + FormatName(writer_name) + " files cannot store the plate's " +
-                   Describe(plate_type) + " values (they would hold " + Describe(last_stored) +
+                   DescribeType(TypeDescOf(plate_type)) + " values (they would hold " +
+                   DescribeType(TypeDescOf(last_stored)) +
                    "); choose --type or another file format");
   }
   throw RunError(path + ": " + FormatName(writer_name) + " files cannot hold the plate's " +
-                 Describe(plate_type) +
+                 DescribeType(TypeDescOf(plate_type)) +
                  " values without clipping them to 0-1; choose a format that stores floats "
                  "(OpenEXR, TIFF) or --type uint8 or uint16 to clip");
 }
@@ -311,7 +270,7 @@ bool WritePlate(const std::string& path, const PlateOutputPlan& plan, const Plat
                 const std::optional<FileStamp>& expected) {
   AtomicFile file(path);
   const auto out = CreateWriter(path);
-  const OIIO::ImageSpec spec = OutputSpec(plate, layout, plan, map_data, map_display);
+  const OIIO::ImageSpec spec = PlateFileSpec(plate, layout, plan, map_data, map_display);
   // The writer is chosen by the final name; the bytes go to the temporary file beside it.
   if (!out->open(file.temp_path(), spec)) {
     throw RunError(path + ": cannot write: " + OneLine(out->geterror()));

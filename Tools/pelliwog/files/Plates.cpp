@@ -5,7 +5,7 @@
 
 #include "common/Errors.h"
 #include "common/ImageSize.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/ImageFiles.h"
 
 namespace pelliwog {
@@ -29,29 +29,14 @@ bool ReadWidened(OIIO::ImageInput& in, OIIO::TypeDesc type, std::vector<float>* 
 }
 
 template <class Pixel>
-struct WorldChannels;
-template <>
-struct WorldChannels<PF_Pixel> {
-  static A_u_char From(double normalised) { return World8FromNormalised(normalised); }
-};
-template <>
-struct WorldChannels<PF_Pixel16> {
-  static A_u_short From(double normalised) { return World16FromNormalised(normalised); }
-};
-template <>
-struct WorldChannels<PF_PixelFloat> {
-  static PF_FpShort From(double normalised) { return World32FromNormalised(normalised); }
-};
-
-template <class Pixel>
 void FillWorld(const Plate& plate, const RenderPass& pass, const PixelWindow& window,
                headless::World* world) {
-  using Channel = WorldChannels<Pixel>;
+  using Channel = WorldChannel<Pixel>;
   const PixelWindow data = DataWindowOf(plate.header.spec);
   const int nchannels = plate.header.spec.nchannels;
-  const double full_scale = FileFullScale(plate.sample);
+  const double full_scale = FileFullScale(plate.read_type);
   // Float samples into a float world pass as they are, which is what the conversion gives.
-  const bool as_is = std::is_same_v<Pixel, PF_PixelFloat> && plate.sample == FileSample::kFloat;
+  const bool as_is = std::is_same_v<Pixel, PF_PixelFloat> && plate.read_type == StoredType::kFloat;
   const auto slot = [&](const float* pixel, int s) {
     const int c = pass.channels[s];
     if (as_is)
@@ -108,17 +93,18 @@ Plate ReadPlate(const std::string& path) {
   const OIIO::ImageSpec& spec = in->spec();
   CheckOnePart(path, spec, "plate");
   CheckSize(path, InputWindowOf(spec));
-  Plate plate{PlateHeader{spec, in->format_name()}, ReadSampleOf(spec), {}};
+  Plate plate{PlateHeader{spec, in->format_name()}, ReadTypeOf(spec), {}};
   plate.samples.resize(static_cast<std::size_t>(spec.width) * spec.height * spec.nchannels);
   bool read = false;
-  switch (plate.sample) {
-    case FileSample::kUint8:
+  switch (plate.read_type) {
+    case StoredType::kUint8:
       read = ReadWidened<std::uint8_t>(*in, OIIO::TypeDesc::UINT8, &plate.samples);
       break;
-    case FileSample::kUint16:
+    case StoredType::kUint16:
       read = ReadWidened<std::uint16_t>(*in, OIIO::TypeDesc::UINT16, &plate.samples);
       break;
-    case FileSample::kFloat:
+    case StoredType::kHalf:
+    case StoredType::kFloat:
       read = in->read_image(0, 0, 0, spec.nchannels, OIIO::TypeDesc::FLOAT, plate.samples.data());
       break;
   }

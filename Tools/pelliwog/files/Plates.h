@@ -27,7 +27,7 @@ struct PlateHeader {
 
 struct Plate {
   PlateHeader header;
-  FileSample sample = FileSample::kFloat;  // the type the samples were read in
+  StoredType read_type = StoredType::kFloat;  // ReadTypeOf the file: never half
   // The data window's samples, rows top first, channels interleaved, as the file stores them
   // (0-255, 0-65535, or float values).
   std::vector<float> samples;

@@ -234,20 +234,6 @@ double StoredStep(StoredType type, double magnitude) {
   return std::max(smallest, std::ldexp(1.0, exponent - 1 - mantissa_bits));
 }
 
-const char* StoredTypeName(StoredType type) {
-  switch (type) {
-    case StoredType::kUint8:
-      return "uint8";
-    case StoredType::kUint16:
-      return "uint16";
-    case StoredType::kHalf:
-      return "half";
-    case StoredType::kFloat:
-      break;
-  }
-  return "float";
-}
-
 MapReport InspectMap(const StMap& map, StoredType type, ImageSize input) {
   MapReport report;
   std::size_t outside = 0;

@@ -19,9 +19,6 @@ namespace pelliwog {
 // worlds, which hold 32768 steps per unit.
 double StoredStep(StoredType type, double magnitude);
 
-// "uint8", "uint16", "half" or "float".
-const char* StoredTypeName(StoredType type);
-
 // Which identity the map follows where it is locally an identity: centres (x + 0.5) / W, as
 // the effect reads maps; corners x / (W - 1); or uv x / W, the pixel corners of UV maps from 3D
 // renders, which the effect reads with no half-pixel offset.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/MemoryBudget.h"
+#include "common/StoredType.h"
 
 namespace pelliwog {
 
@@ -43,10 +44,6 @@ struct StMap {
 
 // The bytes of an StMap of this size: s, t and alpha.
 inline std::uint64_t StMapBytes(ImageSize size) { return PixelCount(size) * 3 * sizeof(float); }
-
-// The sample types a map file stores, as far as precision is concerned. Other types (32-bit
-// integers, doubles) are read into floats and have a float's precision.
-enum class StoredType { kUint8, kUint16, kHalf, kFloat };
 
 // Where the effect samples, in input pixels from the top-left corner.
 inline double SourceX(double s, int input_width) { return s * input_width; }

@@ -1,7 +1,5 @@
 #include "options/CommonOptions.h"
 
-#include <OpenImageIO/imageio.h>
-
 #include "common/Errors.h"
 #include "common/ValueParsers.h"
 
@@ -24,10 +22,7 @@ std::optional<headless::Depth> DepthOption(const ParsedOptions& options) {
 int ThreadsOption(const ParsedOptions& options) {
   const auto text = options.Find("--threads");
   if (!text) return 0;
-  const int threads = ParseInteger("--threads", *text, 1, kMaxThreads);
-  OIIO::attribute("threads", threads);
-  OIIO::attribute("exr_threads", threads);
-  return threads;
+  return ParseInteger("--threads", *text, 1, kMaxThreads);
 }
 
 std::optional<ImageSize> SizeOption(const ParsedOptions& options) {

@@ -15,8 +15,8 @@ namespace pelliwog {
 // --depth 8|16|32, if given.
 std::optional<headless::Depth> DepthOption(const ParsedOptions& options);
 
-// --threads N: iterate workers per frame, and image file threads too, so that one thread means
-// one. 0 (one per core) when not given.
+// --threads N: iterate workers per frame, and image file threads too (UseFileThreads), so that
+// one thread means one. 0 (one per core) when not given.
 int ThreadsOption(const ParsedOptions& options);
 
 // --size WxH, if given: for the map commands, the size of the image the map reads.

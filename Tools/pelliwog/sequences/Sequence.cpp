@@ -96,4 +96,12 @@ std::string FramePattern::PathFor(int frame) const {
   return prefix_ + digits + suffix_;
 }
 
+std::vector<std::string> FramePattern::PathsOver(const FrameRange& frames) const {
+  if (!has_frame_number()) return {text_};
+  std::vector<std::string> paths;
+  paths.reserve(static_cast<std::size_t>(frames.count()));
+  for (const int frame : frames) paths.push_back(PathFor(frame));
+  return paths;
+}
+
 }  // namespace pelliwog

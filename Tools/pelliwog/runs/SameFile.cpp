@@ -1,4 +1,4 @@
-#include "files/SameFile.h"
+#include "runs/SameFile.h"
 
 #include <sys/stat.h>
 
@@ -17,10 +17,8 @@ using FilesByIdentity = std::map<std::string, std::pair<std::string, const char*
 FilesByIdentity FilesOf(const std::vector<NamedPattern>& patterns, const FrameRange& frames) {
   FilesByIdentity files;
   for (const NamedPattern& named : patterns) {
-    for (int frame = frames.first; frame <= frames.last; frame += frames.step) {
-      const std::string path = named.pattern.PathFor(frame);
+    for (const std::string& path : named.pattern.PathsOver(frames)) {
       files.emplace(FileIdentity(path), std::make_pair(path, named.role));
-      if (!named.pattern.has_frame_number()) break;
     }
   }
   return files;
@@ -49,9 +47,8 @@ std::string FileIdentity(const std::string& path) {
 void RefuseOutputOverReadFiles(const FramePattern& output, const std::vector<NamedPattern>& reads,
                                const FrameRange& frames) {
   const FilesByIdentity read_files = FilesOf(reads, frames);
-  for (int frame = frames.first; frame <= frames.last; frame += frames.step) {
-    RefuseClash("--output", output.PathFor(frame), read_files, "choose another output name");
-    if (!output.has_frame_number()) break;
+  for (const std::string& path : output.PathsOver(frames)) {
+    RefuseClash("--output", path, read_files, "choose another output name");
   }
 }
 

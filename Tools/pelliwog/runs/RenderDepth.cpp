@@ -1,27 +1,16 @@
-#include "files/RenderDepth.h"
+#include "runs/RenderDepth.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
+#include "files/StoredTypes.h"
 #include "maps/MapInspection.h"
 
 namespace pelliwog {
 
 namespace {
-
-StoredType StoredTypeOf(headless::Depth depth) {
-  switch (depth) {
-    case headless::Depth::k8:
-      return StoredType::kUint8;
-    case headless::Depth::k16:
-      return StoredType::kUint16;
-    case headless::Depth::k32:
-      break;
-  }
-  return StoredType::kFloat;
-}
 
 std::string Format(const char* format, double value) {
   char text[64];
@@ -59,14 +48,15 @@ void WarnOfCoarserPlate(headless::Depth depth, const PlateHeader& plate) {
   const IntegerRange world = RangeOf(depth);
   const std::string steps = "steps of 1/" + std::to_string(world.levels);
   const std::string forced = "--depth " + std::to_string(static_cast<int>(depth));
-  switch (ReadSampleOf(plate.spec)) {
-    case FileSample::kUint8:
+  switch (ReadTypeOf(plate.spec)) {
+    case StoredType::kUint8:
       return;  // every 8-bit value survives 8 and 16-bit worlds
-    case FileSample::kUint16:
+    case StoredType::kUint16:
       PrintLine("warning", forced + " rounds the plate's values to " + steps +
                                ", where its 16-bit file holds steps of 1/65535");
       return;
-    case FileSample::kFloat:
+    case StoredType::kHalf:
+    case StoredType::kFloat:
       break;
   }
   const bool any_float =

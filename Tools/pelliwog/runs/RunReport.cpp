@@ -1,4 +1,4 @@
-#include "files/RunReport.h"
+#include "runs/RunReport.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +22,7 @@ std::string Seconds(double value) {
   return text;
 }
 
-std::string FrameList(const std::vector<int>& frames) {
+std::string JsonFrames(const std::vector<int>& frames) {
   std::string list = "[";
   for (std::size_t i = 0; i < frames.size(); ++i) {
     list += (i ? ", " : "") + std::to_string(frames[i]);
@@ -54,10 +54,10 @@ std::string RunReportJson(const RunRecord& record) {
                           ", \"count\": " + std::to_string(record.frames->count()) + "}"
                     : "null";
   return "{\"task\": " + task + ",\n \"frames\": " + frames +
-         ",\n \"written\": " + FrameList(record.written) +
-         ",\n \"skipped\": " + FrameList(record.skipped) +
+         ",\n \"written\": " + JsonFrames(record.written) +
+         ",\n \"skipped\": " + JsonFrames(record.skipped) +
          ",\n \"failed\": " + FailureList(record.failed) +
-         ",\n \"unfinished\": " + FrameList(record.unfinished) +
+         ",\n \"unfinished\": " + JsonFrames(record.unfinished) +
          ",\n \"seconds\": {\"total\": " + Seconds(record.seconds) +
          ", \"read\": " + Seconds(record.times.read) +
          ", \"render\": " + Seconds(record.times.render) +

@@ -1,8 +1,9 @@
-#include "sequences/Progress.h"
+#include "runs/Progress.h"
 
 #include <cmath>
+#include <cstdio>
 
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 
 namespace pelliwog {
 
@@ -31,11 +32,8 @@ std::string ProgressBar(int done, int total, double elapsed) {
   return bar;
 }
 
-Progress::Progress(int total_frames, std::FILE* stream, bool terminal)
-    : total_(total_frames),
-      stream_(stream),
-      terminal_(terminal),
-      start_(std::chrono::steady_clock::now()) {}
+Progress::Progress(int total_frames, bool terminal)
+    : total_(total_frames), terminal_(terminal), start_(std::chrono::steady_clock::now()) {}
 
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -43,30 +41,25 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 
 double Progress::Elapsed() const { return SecondsSince(start_); }
 
-void Progress::Redraw() {
+void Progress::Redraw() const {
   // Clear to the end of the line so that a shorter bar leaves nothing of the longer one.
-  std::fprintf(stream_, "\r%s\x1b[K%s", ProgressBar(done_, total_, Elapsed()).c_str(),
-               done_ == total_ ? "\n" : "");
+  PrintStderr("\r" + ProgressBar(done_, total_, Elapsed()) + "\x1b[K" +
+              (done_ == total_ ? "\n" : ""));
 }
 
 void Progress::FrameDone(const std::string& output_path) {
   ++done_;
   ++written_;
-  const auto held = HoldStderr();
   if (terminal_) {
     Redraw();
   } else {
-    std::fprintf(stream_, "frame %d/%d written: %s\n", done_, total_, output_path.c_str());
+    PrintStderr(Format("frame %d/%d written: ", done_, total_) + output_path + "\n");
   }
-  std::fflush(stream_);
 }
 
 void Progress::FrameFailed() {
   ++done_;
-  if (!terminal_) return;
-  const auto held = HoldStderr();
-  Redraw();
-  std::fflush(stream_);
+  if (terminal_) Redraw();
 }
 
 void Progress::FrameKept() {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "sequences/RunRecord.h"
+#include "runs/RunRecord.h"
 
 namespace pelliwog {
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 namespace pelliwog {
@@ -21,8 +20,8 @@ struct StageTimes {
 
 class Progress {
  public:
-  // Progress goes to `stream`, drawn as a bar when `terminal` is set.
-  Progress(int total_frames, std::FILE* stream, bool terminal);
+  // Progress goes to standard error, drawn as a bar when `terminal` is set.
+  Progress(int total_frames, bool terminal);
 
   void FrameDone(const std::string& output_path);
   // A frame that failed: its error line is out already; the bar moves on.
@@ -37,14 +36,12 @@ class Progress {
 
  private:
   double Elapsed() const;
-
-  void Redraw();
+  void Redraw() const;
 
   int total_;
   int done_ = 0;  // written or failed
   int written_ = 0;
   int kept_ = 0;
-  std::FILE* stream_;
   bool terminal_;
   std::chrono::steady_clock::time_point start_;
 };

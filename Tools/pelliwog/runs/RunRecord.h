@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sequences/Progress.h"
+#include "runs/Progress.h"
 #include "sequences/Sequence.h"
 #include "sequences/TaskShare.h"
 

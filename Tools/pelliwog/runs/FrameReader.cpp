@@ -1,14 +1,14 @@
-#include "files/FrameReader.h"
+#include "runs/FrameReader.h"
 
 #include <chrono>
 #include <filesystem>
 #include <utility>
 
 #include "common/Errors.h"
-#include "common/QuietStderr.h"
+#include "common/Stderr.h"
 #include "files/ImageFiles.h"
 #include "files/OverscanMap.h"
-#include "sequences/Progress.h"
+#include "runs/Progress.h"
 
 namespace pelliwog {
 
