@@ -21,4 +21,6 @@ macro(pelliwog_add_module_parts root)
   foreach(part IN LISTS PELLIWOG_MODULE_PARTS)
     add_subdirectory(${root}/${part} ${part})
   endforeach()
+  # The tests' copy of the parameter numbers, which the tests built beside the module read.
+  add_subdirectory(${root}/tests/common tests/common)
 endmacro()

@@ -71,7 +71,7 @@ InstructionSet RunnableSet(InstructionSet set) { return Runs(set) ? set : BestIn
 PixelCall<PF_PixelFloat> PrepareFilterImage32(RenderInfo* info, PreparedDistortion* prepared,
                                               InstructionSet set) {
   const PixelCall<PF_PixelFloat> plain{FilterImage32, info};
-  if (info == nullptr || info->filter < FILTER_NEAREST || info->filter > FILTER_LANCZOS6) {
+  if (info == nullptr || ChoiceOf(kFilterPopup, info->filter) == nullptr) {
     return plain;
   }
   if (!PrepareWorlds<PF_PixelFloat>(*info, prepared)) return plain;

@@ -11,7 +11,8 @@
 // compiler that builds them.
 #pragma once
 
-// Parameter indices; the ids given to the host equal them.
+// Parameter indices; the ids given to the host equal them. A new filter is a new line in
+// kFilterChoices (and its value here) and a new case in the float pixel function.
 enum {
   PARAM_MAP = 0,  // the layer the effect is applied to, supplied by the host
   PARAM_MODE,
@@ -28,10 +29,12 @@ enum { MODE_DISTORT = 1, MODE_CREATE_BLANK };
 enum { FILTER_NEAREST = 1, FILTER_BILINEAR, FILTER_BICUBIC, FILTER_LANCZOS6 };
 enum { OFFSET_HALF_PIXEL = 1, OFFSET_NONE };
 
-// One choice of a popup: the value the parameter holds when it is chosen, and the text the host's
+// One choice of a popup: the value the parameter holds when it is chosen, the short name that
+// the command line (--filter lanczos6) and the benchmarks call it by, and the text the host's
 // popup shows for it. The host shows the text as it is: trailing blanks are part of it.
 struct PopupChoice {
   int value;
+  const char* name;
   const char* text;
 };
 
@@ -44,23 +47,23 @@ struct PopupParam {
 };
 
 inline constexpr PopupChoice kModeChoices[] = {
-    {MODE_DISTORT, "Distort "},
-    {MODE_CREATE_BLANK, "Create blank ST Map "},
+    {MODE_DISTORT, "distort", "Distort "},
+    {MODE_CREATE_BLANK, "blank", "Create blank ST Map "},
 };
 
 // Only the float pixel function tells the filters apart: 8 and 16 bits always filter bilinearly.
 inline constexpr PopupChoice kFilterChoices[] = {
-    {FILTER_NEAREST, "Nearest Neighbor(No filter) "},
-    {FILTER_BILINEAR, "Bilinear(Default, fastest) "},
-    {FILTER_BICUBIC, "Bicubic(fast, sharp) "},
-    {FILTER_LANCZOS6, "Lanczos6(slower, sharpest)"},
+    {FILTER_NEAREST, "nearest", "Nearest Neighbor(No filter) "},
+    {FILTER_BILINEAR, "bilinear", "Bilinear(Default, fastest) "},
+    {FILTER_BICUBIC, "bicubic", "Bicubic(fast, sharp) "},
+    {FILTER_LANCZOS6, "lanczos6", "Lanczos6(slower, sharpest)"},
 };
 
 // Half a pixel off the sampled position for ST maps, whose values address pixel centres; none for
 // UV maps from 3D renders. The pixel functions test only for OFFSET_HALF_PIXEL.
 inline constexpr PopupChoice kOffsetChoices[] = {
-    {OFFSET_HALF_PIXEL, "+0.5 offset (ST Map)"},
-    {OFFSET_NONE, "no offset (UV Map from 3D render) "},
+    {OFFSET_HALF_PIXEL, "half", "+0.5 offset (ST Map)"},
+    {OFFSET_NONE, "none", "no offset (UV Map from 3D render) "},
 };
 
 template <int kCount>
@@ -82,3 +85,11 @@ constexpr bool NumberedAsTheHostNumbers(const PopupParam& popup) {
 static_assert(NumberedAsTheHostNumbers(kModePopup) && NumberedAsTheHostNumbers(kFilterPopup) &&
                   NumberedAsTheHostNumbers(kOffsetPopup),
               "a popup's values are 1, 2, ... in the order of its choices");
+
+// The popup choice that holds `value`, or null for a value none of them holds.
+constexpr const PopupChoice* ChoiceOf(const PopupParam& popup, int value) {
+  for (int i = 0; i < popup.num_choices; ++i) {
+    if (popup.choices[i].value == value) return &popup.choices[i];
+  }
+  return nullptr;
+}
