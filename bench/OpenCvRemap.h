@@ -4,10 +4,25 @@
 #pragma once
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "AE_Effect.h"
+#include "Pelliwog_Parameters.h"
 
 namespace remap_bench {
+
+// Each float filter of the effect beside OpenCV's nearest interpolation.
+struct OpenCvCounterpart {
+  int filter;         // FILTER_*
+  int interpolation;  // cv::INTER_*
+  const char* interpolation_name;
+};
+inline constexpr OpenCvCounterpart kOpenCvCounterparts[] = {
+    {FILTER_NEAREST, cv::INTER_NEAREST, "INTER_NEAREST"},
+    {FILTER_BILINEAR, cv::INTER_LINEAR, "INTER_LINEAR"},
+    {FILTER_BICUBIC, cv::INTER_CUBIC, "INTER_CUBIC"},
+    {FILTER_LANCZOS6, cv::INTER_LANCZOS4, "INTER_LANCZOS4"},
+};
 
 // The worlds' channels: 8-bit, 16-bit (full scale 32768) or float.
 enum class ChannelType { kUint8, kUint16, kFloat };

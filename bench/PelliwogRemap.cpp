@@ -1,13 +1,11 @@
 #include "PelliwogRemap.h"
 
+#include "Pelliwog_Parameters.h"
 #include "PixelFunctions.h"
 #include "PreparedDistortion.h"
 
 namespace remap_bench {
 namespace {
-
-constexpr A_long kModeDistort = 1;
-constexpr A_long kOffsetHalfPixel = 1;
 
 // As the host's iterate calls it: once per pixel, through a pointer, with the map pixel as `in`.
 template <typename Pixel>
@@ -33,11 +31,10 @@ std::unique_ptr<ModuleRemap> ModuleRemap::Load(std::string* error) {
 }
 
 PF_Err ModuleRemap::Render(RemapFrames& frames, A_long filter, headless::FrameResult* result) {
-  headless::FrameParams params;
-  params.mode = kModeDistort;
-  params.filter = filter;
-  params.offset = kOffsetHalfPixel;
-  params.premultiply = 0;
+  const headless::FrameParams params{{PARAM_MODE, MODE_DISTORT},
+                                     {PARAM_FILTER, filter},
+                                     {PARAM_OFFSET, OFFSET_HALF_PIXEL},
+                                     {PARAM_PREMULTIPLY, 0}};
   *result = host_->RenderFrame(params, frames.map, &frames.input);
   return result->err();
 }
@@ -48,8 +45,8 @@ PlainLoop::PlainLoop(RemapFrames& frames, A_long filter, headless::World& output
   info_.map_world = frames.map.get();
   info_.input_world = frames.input.get();
   info_.filter = filter;
-  info_.mode = kModeDistort;
-  info_.offset = kOffsetHalfPixel;
+  info_.mode = MODE_DISTORT;
+  info_.offset = OFFSET_HALF_PIXEL;
   info_.premultiply = 0;
 }
 

@@ -100,13 +100,15 @@ void Register(const std::string& name, int threads, Body body) {
 std::vector<RemapCase> AllCases() {
   std::vector<RemapCase> cases;
   for (const FrameSize& size : kSizes) {
-    cases.push_back({headless::Depth::k32, size, 1, "nearest", cv::INTER_NEAREST, "INTER_NEAREST"});
-    cases.push_back({headless::Depth::k32, size, 2, "bilinear", cv::INTER_LINEAR, "INTER_LINEAR"});
-    cases.push_back({headless::Depth::k32, size, 3, "bicubic", cv::INTER_CUBIC, "INTER_CUBIC"});
+    for (const OpenCvCounterpart& c : kOpenCvCounterparts) {
+      cases.push_back({headless::Depth::k32, size, c.filter, ChoiceOf(kFilterPopup, c.filter)->name,
+                       c.interpolation, c.interpolation_name});
+    }
+    const char* const bilinear = ChoiceOf(kFilterPopup, FILTER_BILINEAR)->name;
     cases.push_back(
-        {headless::Depth::k32, size, 4, "lanczos6", cv::INTER_LANCZOS4, "INTER_LANCZOS4"});
-    cases.push_back({headless::Depth::k16, size, 2, "bilinear", cv::INTER_LINEAR, "INTER_LINEAR"});
-    cases.push_back({headless::Depth::k8, size, 2, "bilinear", cv::INTER_LINEAR, "INTER_LINEAR"});
+        {headless::Depth::k16, size, FILTER_BILINEAR, bilinear, cv::INTER_LINEAR, "INTER_LINEAR"});
+    cases.push_back(
+        {headless::Depth::k8, size, FILTER_BILINEAR, bilinear, cv::INTER_LINEAR, "INTER_LINEAR"});
   }
   return cases;
 }

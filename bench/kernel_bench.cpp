@@ -63,8 +63,8 @@ RenderInfo InfoOf(Frame<Pixel>& frame, A_long filter) {
   info.map_world = frame.map.get();
   info.input_world = frame.input.get();
   info.filter = filter;
-  info.mode = 1;
-  info.offset = 1;  // half pixel, as ST maps are decoded
+  info.mode = MODE_DISTORT;
+  info.offset = OFFSET_HALF_PIXEL;  // as ST maps are decoded
   info.premultiply = 0;
   return info;
 }
@@ -164,25 +164,19 @@ void Add(const Distortion<Pixel>& d, std::vector<SummaryCase>* summary) {
 std::vector<SummaryCase> RegisterAll() {
   std::vector<SummaryCase> summary;
   using remap_bench::ChannelType;
-  Add(Distortion<PF_Pixel>{"8bit", "bilinear", 2, FilterImage8, kernels::PrepareFilterImage8,
-                           ChannelType::kUint8, cv::INTER_LINEAR, "INTER_LINEAR"},
+  const char* const bilinear = ChoiceOf(kFilterPopup, FILTER_BILINEAR)->name;
+  Add(Distortion<PF_Pixel>{"8bit", bilinear, FILTER_BILINEAR, FilterImage8,
+                           kernels::PrepareFilterImage8, ChannelType::kUint8, cv::INTER_LINEAR,
+                           "INTER_LINEAR"},
       &summary);
-  Add(Distortion<PF_Pixel16>{"16bit", "bilinear", 2, FilterImage16, kernels::PrepareFilterImage16,
-                             ChannelType::kUint16, cv::INTER_LINEAR, "INTER_LINEAR"},
+  Add(Distortion<PF_Pixel16>{"16bit", bilinear, FILTER_BILINEAR, FilterImage16,
+                             kernels::PrepareFilterImage16, ChannelType::kUint16, cv::INTER_LINEAR,
+                             "INTER_LINEAR"},
       &summary);
-  const struct {
-    const char* name;
-    A_long filter;
-    int interpolation;
-    const char* interpolation_name;
-  } float_filters[] = {{"nearest", 1, cv::INTER_NEAREST, "INTER_NEAREST"},
-                       {"bilinear", 2, cv::INTER_LINEAR, "INTER_LINEAR"},
-                       {"bicubic", 3, cv::INTER_CUBIC, "INTER_CUBIC"},
-                       {"lanczos6", 4, cv::INTER_LANCZOS4, "INTER_LANCZOS4"}};
-  for (const auto& f : float_filters) {
-    Add(Distortion<PF_PixelFloat>{"float", f.name, f.filter, FilterImage32,
-                                  kernels::PrepareFilterImage32, ChannelType::kFloat,
-                                  f.interpolation, f.interpolation_name},
+  for (const remap_bench::OpenCvCounterpart& c : remap_bench::kOpenCvCounterparts) {
+    Add(Distortion<PF_PixelFloat>{"float", ChoiceOf(kFilterPopup, c.filter)->name, c.filter,
+                                  FilterImage32, kernels::PrepareFilterImage32, ChannelType::kFloat,
+                                  c.interpolation, c.interpolation_name},
         &summary);
   }
   RegisterBlank<PF_Pixel>("FilterImage8_blank", FilterImage8_blank);

@@ -18,3 +18,9 @@ endmacro()
 macro(pelliwog_add_headless_host)
   add_subdirectory(${PELLIWOG_SOURCE_ROOT}/HeadlessHost HeadlessHost)
 endmacro()
+
+# The tests' own copy of the parameter numbers saved projects store, for test projects that build
+# the tests beside the module.
+macro(pelliwog_add_test_common)
+  add_subdirectory(${PELLIWOG_SOURCE_ROOT}/tests/common tests/common)
+endmacro()

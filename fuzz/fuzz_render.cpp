@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "Pelliwog_Parameters.h"
 #include "headless/Host.h"
 #include "headless/World.h"
 
@@ -51,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   headless::Host& host = LoadedHost();
   const headless::Depth depth = data.PickValueInArray(kDepths);
   headless::FrameSetup setup;
-  setup.params.mode = data.ConsumeIntegral<A_long>();
-  setup.params.filter = data.ConsumeIntegral<A_long>();
-  setup.params.offset = data.ConsumeIntegral<A_long>();
-  setup.params.premultiply = data.ConsumeIntegral<A_long>();
+  setup.params[PARAM_MODE] = data.ConsumeIntegral<A_long>();
+  setup.params[PARAM_FILTER] = data.ConsumeIntegral<A_long>();
+  setup.params[PARAM_OFFSET] = data.ConsumeIntegral<A_long>();
+  setup.params[PARAM_PREMULTIPLY] = data.ConsumeIntegral<A_long>();
   setup.map_has_pixels = data.ConsumeBool();
   setup.input_has_pixels = data.ConsumeBool();
   const bool with_input = data.ConsumeBool();

@@ -3,6 +3,7 @@
 #include "AEFX_SuiteScoper.h"
 #include "AE_EffectCBSuites.h"
 #include "Pelliwog_Constants.h"
+#include "Pelliwog_Parameters.h"
 #include "Pelliwog_Strings.h"
 
 // Windows shows the About text in its ANSI code page, where the byte 0xA9 is the copyright sign.

@@ -1,4 +1,4 @@
-// The effect's identity, flag words, parameter indices and popup values.
+// The effect's identity and flag words (its parameters are declared in Pelliwog_Parameters.h).
 //
 // The EFFECT_* values are preprocessor definitions because the description resource is built from
 // them too: the registration call, global setup and the resource must never disagree.
@@ -31,20 +31,3 @@ static_assert(sizeof(EFFECT_SUPPORT_URL) - 1 == 31,
 static_assert(((EFFECT_VERSION >> 19) & 0x7) == EFFECT_MAJOR_VERSION &&
                   ((EFFECT_VERSION >> 15) & 0xF) == EFFECT_MINOR_VERSION,
               "the About text's version must match the version word");
-
-// Parameter indices; the ids given to the host equal them.
-enum {
-  PARAM_MAP = 0,  // the layer the effect is applied to, supplied by the host
-  PARAM_MODE,
-  PARAM_INPUT_LAYER,
-  PARAM_FILTER,
-  PARAM_OFFSET,
-  PARAM_PREMULTIPLY,
-  PARAM_HELP,
-  PARAM_COUNT
-};
-
-// Popup values count from 1, in the order of their choice texts.
-enum { MODE_DISTORT = 1, MODE_CREATE_BLANK };
-enum { FILTER_NEAREST = 1, FILTER_BILINEAR, FILTER_BICUBIC, FILTER_LANCZOS6 };
-enum { OFFSET_HALF_PIXEL = 1, OFFSET_NONE };

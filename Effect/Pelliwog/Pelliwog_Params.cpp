@@ -4,22 +4,13 @@
 #include "AEFX_SuiteScoper.h"
 #include "AE_EffectSuites.h"
 #include "Pelliwog.h"
-#include "Pelliwog_Constants.h"
 #include "Pelliwog_ParamName.h"
+#include "Pelliwog_Parameters.h"
 #include "Pelliwog_Strings.h"
 
 namespace {
 
 const char kPremultiplyLabel[] = "Premultiply";
-
-// A popup declares as many choices as its text names, one per bar-separated entry.
-A_short CountChoices(const char* choices) {
-  A_short count = 1;
-  for (const char* c = choices; *c; ++c) {
-    count += (*c == '|');
-  }
-  return count;
-}
 
 // A zeroed definition with the fields every parameter shares; the name is cut to fit the host's
 // 31 characters, which none of ours reaches.
@@ -33,12 +24,14 @@ PF_ParamDef NewDef(PF_ParamIndex id, PF_ParamType type, const char* name) {
   return def;
 }
 
-PF_ParamDef PopupDef(PF_ParamIndex id, int name_str, int choices_str, A_short dephault) {
-  PF_ParamDef def = NewDef(id, PF_Param_POPUP, GetStringPtr(name_str));
-  def.u.pd.value = dephault;
-  def.u.pd.dephault = dephault;
+// The choices text is the string table's join of the popup's choice texts (Pelliwog_Strings.cpp),
+// so it names exactly the popup's choices.
+PF_ParamDef PopupDef(const PopupParam& popup, int name_str, int choices_str) {
+  PF_ParamDef def = NewDef(popup.index, PF_Param_POPUP, GetStringPtr(name_str));
+  def.u.pd.value = popup.dephault;
+  def.u.pd.dephault = static_cast<A_short>(popup.dephault);
   def.u.pd.u.namesptr = GetStringPtr(choices_str);
-  def.u.pd.num_choices = CountChoices(def.u.pd.u.namesptr);
+  def.u.pd.num_choices = static_cast<A_short>(popup.num_choices);
   return def;
 }
 
@@ -69,10 +62,10 @@ PF_ParamDef ButtonDef(PF_ParamIndex id) {
 PF_Err OnParamsSetup(PF_InData* in_data, PF_OutData* out_data, PF_ParamDef*[], PF_LayerDef*) {
   // In index order: the host appends each definition (index -1) after the previous one.
   PF_ParamDef defs[] = {
-      PopupDef(PARAM_MODE, STR_MODE_NAME, STR_MODE_CHOICES, MODE_DISTORT),
+      PopupDef(kModePopup, STR_MODE_NAME, STR_MODE_CHOICES),
       LayerDef(PARAM_INPUT_LAYER),
-      PopupDef(PARAM_FILTER, STR_FILTER_NAME, STR_FILTER_CHOICES, FILTER_BILINEAR),
-      PopupDef(PARAM_OFFSET, STR_OFFSET_NAME, STR_OFFSET_CHOICES, OFFSET_HALF_PIXEL),
+      PopupDef(kFilterPopup, STR_FILTER_NAME, STR_FILTER_CHOICES),
+      PopupDef(kOffsetPopup, STR_OFFSET_NAME, STR_OFFSET_CHOICES),
       CheckboxDef(PARAM_PREMULTIPLY),
       ButtonDef(PARAM_HELP),
   };

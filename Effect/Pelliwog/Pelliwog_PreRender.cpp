@@ -4,7 +4,7 @@
 
 #include "AEFX_SuiteScoper.h"
 #include "Pelliwog.h"
-#include "Pelliwog_Constants.h"
+#include "Pelliwog_Parameters.h"
 #include "Pelliwog_PreRenderData.h"
 #include "Smart_Utils.h"
 

@@ -5,7 +5,7 @@
 #include "AE_EffectPixelFormat.h"
 #include "AE_EffectSuites.h"
 #include "Pelliwog.h"
-#include "Pelliwog_Constants.h"
+#include "Pelliwog_Parameters.h"
 #include "Pelliwog_PreRenderData.h"
 #include "PixelFunctions.h"
 #include "PreparedDistortion.h"

@@ -1,17 +1,40 @@
 #include "Pelliwog_Strings.h"
 
+#include "Pelliwog_Parameters.h"
+
+namespace {
+
+// A popup's choices text in the host's popup format: its choice texts in order, each followed by a
+// vertical bar but the last. Made by the compiler, which rejects a text that leaves its entry no
+// room for the terminator.
+template <int kCount>
+constexpr StringTableEntry ChoicesEntry(unsigned long id, const PopupChoice (&choices)[kCount]) {
+  StringTableEntry entry{id, {}};
+  int length = 0;
+  for (int i = 0; i < kCount; ++i) {
+    if (i > 0) entry.text[length++] = '|';
+    for (const char* c = choices[i].text; *c != '\0'; ++c) entry.text[length++] = *c;
+  }
+  entry.text[length] = '\0';
+  return entry;
+}
+
+constexpr StringTableEntry kModeChoicesText = ChoicesEntry(STR_MODE_CHOICES, kModeChoices);
+constexpr StringTableEntry kFilterChoicesText = ChoicesEntry(STR_FILTER_CHOICES, kFilterChoices);
+constexpr StringTableEntry kOffsetChoicesText = ChoicesEntry(STR_OFFSET_CHOICES, kOffsetChoices);
+
+}  // namespace
+
 // The choice texts go to the host as they are: their trailing blanks are part of what it shows.
 const StringTableEntry g_strs[STR_COUNT] = {
     {STR_NONE, ""},
     {STR_MODE_NAME, "Mode"},
-    {STR_MODE_CHOICES, "Distort |Create blank ST Map "},
+    kModeChoicesText,
     {STR_INPUT_LAYER_NAME, "Input Layer"},
     {STR_FILTER_NAME, "Filtering Options"},
-    {STR_FILTER_CHOICES,
-     "Nearest Neighbor(No filter) |Bilinear(Default, fastest) |Bicubic(fast, sharp) "
-     "|Lanczos6(slower, sharpest)"},
+    kFilterChoicesText,
     {STR_OFFSET_NAME, "Offset"},
-    {STR_OFFSET_CHOICES, "+0.5 offset (ST Map)|no offset (UV Map from 3D render) "},
+    kOffsetChoicesText,
     {STR_HELP_NAME, ""},
     {STR_HELP_LABEL, "Help"},
     {STR_QUICK_GUIDE,

@@ -1,4 +1,5 @@
-// Every text the effect shows in its parameters, and the Help text.
+// Every text the effect shows in its parameters, and the Help text. The popups' choices texts are
+// joined from their choice texts in Pelliwog_Parameters.h.
 #pragma once
 
 enum {

@@ -1,6 +1,7 @@
 #include "CommandContext.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace headless {
 namespace {
@@ -16,7 +17,10 @@ bool IsNameOf(const A_char* dest, const PF_ParamDef* def) {
 
 }  // namespace
 
-CommandContext::CommandContext(HostState& host) : host(host), params(host.params.Snapshot()) {
+CommandContext::CommandContext(HostState& host) : CommandContext(host, host.params.Snapshot()) {}
+
+CommandContext::CommandContext(HostState& host, std::vector<PF_ParamDef> view)
+    : host(host), params(std::move(view)) {
   param_list.reserve(params.size());
   for (PF_ParamDef& def : params) {
     param_list.push_back(&def);

@@ -39,8 +39,9 @@ struct FrameState {
 // Its own fields belong to the thread that runs the command: the iterate workers that share the
 // context call only the services whose state is shared and locked (handles, suites, worlds).
 struct CommandContext {
-  // Takes a snapshot of the host's parameter set.
+  // Takes a snapshot of the host's parameter set, or the given view of it (a frame's).
   explicit CommandContext(HostState& host);
+  CommandContext(HostState& host, std::vector<PF_ParamDef> view);
   CommandContext(const CommandContext&) = delete;
   CommandContext& operator=(const CommandContext&) = delete;
 

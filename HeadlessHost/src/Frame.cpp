@@ -22,7 +22,7 @@ PF_EffectWorld Described(const World& layer, bool has_pixels) {
   return world;
 }
 
-// Parameter 0 is the map; every other layer parameter is the input layer, or none.
+// Parameter 0 is the map; every other layer parameter is the input, or none.
 void ShowLayers(const FrameState& frame, std::vector<PF_ParamDef>& params) {
   params[0].u.ld = frame.map_world;
   for (std::size_t index = 1; index < params.size(); ++index) {
@@ -68,9 +68,8 @@ FrameTrace Host::Impl::RunFrame(const FrameSetup& setup) {
   if (setup.input) {
     frame.input_world = Described(*setup.input, setup.input_has_pixels);
   }
-  CommandContext command(state);
+  CommandContext command(state, state.params.FrameDefs(setup.params));
   command.frame = &frame;
-  ApplyFrameParams(setup.params, command.params);
   ShowLayers(frame, command.params);
   command.AddWorld(*setup.map->get(), setup.map->depth());
   if (setup.input) {

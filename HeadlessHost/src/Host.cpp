@@ -166,7 +166,7 @@ void Host::SetParamUI(PF_ParamIndex index, PF_ParamUIFlags ui_flags, const std::
   }
 }
 
-FrameParams Host::CurrentParams() const { return ReadFrameParams(impl_->state.params.defs()); }
+A_long Host::ParamValue(PF_ParamIndex index) const { return impl_->state.params.Value(index); }
 
 PF_Err Host::RenderPlain(World& map, World& output) {
   CommandContext command(impl_->state);

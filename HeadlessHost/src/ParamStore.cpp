@@ -3,15 +3,10 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace headless {
 namespace {
-
-// Where the effect keeps the values that make up a frame.
-constexpr PF_ParamIndex kModeIndex = 1;
-constexpr PF_ParamIndex kFilterIndex = 3;
-constexpr PF_ParamIndex kOffsetIndex = 4;
-constexpr PF_ParamIndex kPremultiplyIndex = 5;
 
 PF_ParamDef HostLayerParam() {
   PF_ParamDef def{};
@@ -19,21 +14,22 @@ PF_ParamDef HostLayerParam() {
   return def;
 }
 
-void ReadIfPresent(const std::vector<PF_ParamDef>& params, PF_ParamIndex index, A_long* value) {
-  if (index < static_cast<PF_ParamIndex>(params.size())) {
-    PF_ParamDef def = params[static_cast<std::size_t>(index)];
-    if (const PF_ParamValue* field = ValueField(def)) {
-      *value = *field;
-    }
+// The value of the definition at `index`, or the exceptions Host::SetParamValue documents.
+const PF_ParamValue& ValueAt(const std::vector<PF_ParamDef>& defs, PF_ParamIndex index) {
+  if (index < 0 || index >= static_cast<PF_ParamIndex>(defs.size())) {
+    throw std::out_of_range("no parameter " + std::to_string(index) + ": the effect has " +
+                            std::to_string(defs.size()) + " counting the host's layer");
   }
+  const PF_ParamValue* field = ValueField(defs[static_cast<std::size_t>(index)]);
+  if (!field) {
+    throw std::invalid_argument("parameter " + std::to_string(index) +
+                                " holds no value: it is a layer or has no value of its own");
+  }
+  return *field;
 }
 
-void SetIfPresent(std::vector<PF_ParamDef>& params, PF_ParamIndex index, A_long value) {
-  if (index < static_cast<PF_ParamIndex>(params.size())) {
-    if (PF_ParamValue* field = ValueField(params[static_cast<std::size_t>(index)])) {
-      *field = value;
-    }
-  }
+PF_ParamValue& ValueAt(std::vector<PF_ParamDef>& defs, PF_ParamIndex index) {
+  return const_cast<PF_ParamValue&>(ValueAt(std::as_const(defs), index));
 }
 
 }  // namespace
@@ -51,27 +47,16 @@ PF_ParamValue* ValueField(PF_ParamDef& def) {
   }
 }
 
-void ApplyFrameParams(const FrameParams& values, std::vector<PF_ParamDef>& params) {
-  SetIfPresent(params, kModeIndex, values.mode);
-  SetIfPresent(params, kFilterIndex, values.filter);
-  SetIfPresent(params, kOffsetIndex, values.offset);
-  SetIfPresent(params, kPremultiplyIndex, values.premultiply);
+const PF_ParamValue* ValueField(const PF_ParamDef& def) {
+  return ValueField(const_cast<PF_ParamDef&>(def));
 }
 
-FrameParams ReadFrameParams(const std::vector<PF_ParamDef>& params) {
-  FrameParams values;
-  ReadIfPresent(params, kModeIndex, &values.mode);
-  ReadIfPresent(params, kFilterIndex, &values.filter);
-  ReadIfPresent(params, kOffsetIndex, &values.offset);
-  ReadIfPresent(params, kPremultiplyIndex, &values.premultiply);
-  return values;
-}
-
-ParamStore::ParamStore() : defs_{HostLayerParam()} {}
+ParamStore::ParamStore() : defs_{HostLayerParam()}, declared_{defs_} {}
 
 void ParamStore::Clear() {
   std::lock_guard<std::mutex> lock(mutex_);
   defs_.assign(1, HostLayerParam());
+  declared_ = defs_;
 }
 
 PF_Err ParamStore::Add(PF_ParamIndex index, const PF_ParamDef& def) {
@@ -80,6 +65,7 @@ PF_Err ParamStore::Add(PF_ParamIndex index, const PF_ParamDef& def) {
     return PF_Err_INVALID_INDEX;
   }
   defs_.push_back(def);
+  declared_.push_back(def);
   return PF_Err_NONE;
 }
 
@@ -98,16 +84,30 @@ PF_Err ParamStore::UpdateUI(PF_ParamIndex index, const PF_ParamDef& def) {
 
 void ParamStore::SetValue(PF_ParamIndex index, A_long value) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (index < 0 || index >= static_cast<PF_ParamIndex>(defs_.size())) {
-    throw std::out_of_range("no parameter " + std::to_string(index) + ": the effect has " +
-                            std::to_string(defs_.size()) + " counting the host's layer");
+  ValueAt(defs_, index) = value;
+}
+
+A_long ParamStore::Value(PF_ParamIndex index) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return ValueAt(defs_, index);
+}
+
+std::vector<PF_ParamDef> ParamStore::FrameDefs(const FrameParams& values) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<PF_ParamDef> defs = defs_;
+  for (std::size_t index = 0; index < defs.size(); ++index) {
+    if (PF_ParamValue* field = ValueField(defs[index])) {
+      *field = *ValueField(declared_[index]);
+    }
   }
-  PF_ParamValue* field = ValueField(defs_[static_cast<std::size_t>(index)]);
-  if (!field) {
-    throw std::invalid_argument("parameter " + std::to_string(index) +
-                                " holds no value: it is a layer or has no value of its own");
+  for (const auto& [index, value] : values) {
+    if (index >= 0 && index < static_cast<PF_ParamIndex>(defs.size())) {
+      if (PF_ParamValue* field = ValueField(defs[static_cast<std::size_t>(index)])) {
+        *field = value;
+      }
+    }
   }
-  *field = value;
+  return defs;
 }
 
 std::vector<PF_ParamDef> ParamStore::Snapshot() const {

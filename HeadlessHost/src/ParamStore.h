@@ -13,10 +13,7 @@ namespace headless {
 
 // The value of a popup, checkbox or button definition; null for types without one.
 PF_ParamValue* ValueField(PF_ParamDef& def);
-
-// Writes the frame's values where the effect keeps them, and reads them back.
-void ApplyFrameParams(const FrameParams& values, std::vector<PF_ParamDef>& params);
-FrameParams ReadFrameParams(const std::vector<PF_ParamDef>& params);
+const PF_ParamValue* ValueField(const PF_ParamDef& def);
 
 class ParamStore {
  public:
@@ -28,8 +25,13 @@ class ParamStore {
   PF_Err Add(PF_ParamIndex index, const PF_ParamDef& def);
   // Keeps the definition's UI flags and name, as the host shows them.
   PF_Err UpdateUI(PF_ParamIndex index, const PF_ParamDef& def);
-  // Throws std::out_of_range or std::invalid_argument with a message for the caller.
+  // Both throw std::out_of_range or std::invalid_argument with a message for the caller.
   void SetValue(PF_ParamIndex index, A_long value);
+  A_long Value(PF_ParamIndex index) const;
+
+  // The parameter set as one frame sees it: every value as the effect declared it, then those of
+  // `values` that the set can hold; the set itself is left as it is.
+  std::vector<PF_ParamDef> FrameDefs(const FrameParams& values) const;
 
   std::vector<PF_ParamDef> Snapshot() const;
   // For the host's single-threaded callers only.
@@ -38,6 +40,7 @@ class ParamStore {
  private:
   mutable std::mutex mutex_;
   std::vector<PF_ParamDef> defs_;
+  std::vector<PF_ParamDef> declared_;  // as PARAMS_SETUP added them
 };
 
 }  // namespace headless

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "Pelliwog_Parameters.h"
 #include "ResidentMemory.h"
 #include "headless/Host.h"
 #include "headless/World.h"
@@ -73,12 +74,10 @@ std::unique_ptr<World> MakeWorld(Depth depth, bool is_map) {
 
 // Frame n's settings: depth, mode, filter, offset and premultiply all cycle at different rates.
 headless::FrameParams ParamsFor(int n) {
-  headless::FrameParams params;
-  params.mode = n % 7 == 6 ? 2 : 1;
-  params.filter = 1 + (n / 3) % 4;
-  params.offset = 1 + (n / 12) % 2;
-  params.premultiply = (n / 24) % 2;
-  return params;
+  return {{PARAM_MODE, n % 7 == 6 ? MODE_CREATE_BLANK : MODE_DISTORT},
+          {PARAM_FILTER, kFilterChoices[(n / 3) % kFilterPopup.num_choices].value},
+          {PARAM_OFFSET, kOffsetChoices[(n / 12) % kOffsetPopup.num_choices].value},
+          {PARAM_PREMULTIPLY, (n / 24) % 2}};
 }
 
 int ParseCount(const char* text, const char* what) {

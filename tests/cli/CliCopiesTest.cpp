@@ -26,8 +26,6 @@ using OIIO::TypeDesc;
 constexpr int kWidth = 160, kHeight = 120;
 constexpr int kFrames = 8;
 constexpr int kTrials = 6;
-// Filters of about the same cost, so that the two copies write the same frames at once.
-constexpr A_long kBilinear = 2, kBicubic = 3;
 
 const std::vector<std::string> kContainer = {"unshare", "--pid", "--fork", "--mount-proc"};
 
@@ -83,7 +81,8 @@ TEST_P(TwoCopies, EachFrameIsOneCopysWholeRenderAndNeitherFails) {
   for (int frame = 1; frame <= kFrames; ++frame) {
     auto input = MakeInput(kWidth, kHeight, headless::Depth::k32, frame);
     WriteFile(*input, Path("in.000" + std::to_string(frame) + ".exr"), TypeDesc::FLOAT);
-    headless::FrameParams params;
+    // Filters of about the same cost, so that the two copies write the same frames at once.
+    EffectSettings params;
     params.filter = kBilinear;
     bilinear.push_back(ExpectedSamples(*Reference(params, *map, input.get())));
     params.filter = kBicubic;

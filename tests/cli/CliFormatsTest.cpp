@@ -41,7 +41,7 @@ TEST_P(FormatRoundTrip, WritesTheModulesRenderExactly) {
                                   "--depth", std::to_string(static_cast<int>(format.depth))});
   ASSERT_EQ(run.exit_code, 0) << run.err;
 
-  const auto expected = Reference(headless::FrameParams{}, *map, input.get());
+  const auto expected = Reference(EffectSettings{}, *map, input.get());
   const FileSamples written = ReadFile(Path("out" + extension));
   EXPECT_EQ(written.width, kMapWidth);
   EXPECT_EQ(written.height, kMapHeight);
@@ -84,7 +84,7 @@ TEST_F(FormatTest, JpegInputIsReadAsItDecodesWithFullAlpha) {
   const ToolResult run = RunTool({"distort", "--map", Path("map.png"), "--input", Path("input.jpg"),
                                   "-o", Path("out.png"), "--depth", "8"});
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  const auto expected = Reference(headless::FrameParams{}, *map, input.get());
+  const auto expected = Reference(EffectSettings{}, *map, input.get());
   EXPECT_TRUE(SameSamples(ReadFile(Path("out.png")), ExpectedSamples(*expected, 3)));
 }
 
@@ -116,7 +116,7 @@ TEST_F(FormatTest, DepthOptionRendersAFloatMapAt16BitsAndWarnsOfTheStep) {
             std::string::npos)
       << run.err;
   // The float plate comes out float, holding the 16-bit render's values over 32768.
-  const auto expected = Reference(headless::FrameParams{}, *map16, input16.get());
+  const auto expected = Reference(EffectSettings{}, *map16, input16.get());
   const FileSamples written = ReadFile(Path("out.tif"));
   EXPECT_EQ(written.type, TypeDesc::FLOAT);
   EXPECT_TRUE(SameSamples(written, ExpectedSamples(*AsFloatWorld(*expected))));
@@ -132,8 +132,8 @@ TEST_F(FormatTest, FilterAtAnIntegerDepthIsNotedAndRendersBilinearly) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_NE(run.err.find("pelliwog: note: --filter applies at --depth 32 only"), std::string::npos)
       << run.err;
-  headless::FrameParams lanczos6;
-  lanczos6.filter = 4;
+  EffectSettings lanczos6;
+  lanczos6.filter = kLanczos6;
   const auto expected = Reference(lanczos6, *map, input.get());
   EXPECT_TRUE(SameSamples(ReadFile(Path("out.tif")), ExpectedSamples(*expected)));
 }
@@ -143,7 +143,7 @@ TEST_F(FormatTest, FilterAtAnIntegerDepthIsNotedAndRendersBilinearly) {
 struct OptionsCase {
   const char* name;
   std::vector<std::string> args;
-  headless::FrameParams params;  // mode, filter, offset, premultiply
+  EffectSettings settings;
 };
 
 class EffectOptions : public CliTest, public testing::WithParamInterface<OptionsCase> {};
@@ -159,20 +159,25 @@ TEST_P(EffectOptions, ReachTheModule) {
 
   const ToolResult run = RunTool(args);
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  const auto expected = Reference(GetParam().params, *map, input.get());
+  const auto expected = Reference(GetParam().settings, *map, input.get());
   EXPECT_TRUE(SameSamples(ReadFile(Path("out.exr")), ExpectedSamples(*expected)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, EffectOptions,
-    testing::Values(
-        OptionsCase{"Nearest", {"--filter", "nearest"}, {1, 1, 1, 0}},
-        OptionsCase{"BilinearNoOffset", {"--filter", "bilinear", "--offset", "none"}, {1, 2, 2, 0}},
-        OptionsCase{"BicubicPremultiplied", {"--filter", "bicubic", "--premultiply"}, {1, 3, 1, 1}},
-        OptionsCase{"Lanczos6NoOffsetPremultiplied",
-                    {"--filter=lanczos6", "--offset=none", "--premultiply", "--threads", "1"},
-                    {1, 4, 2, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Options, EffectOptions,
+                         testing::Values(OptionsCase{"Nearest",
+                                                     {"--filter", "nearest"},
+                                                     {kModeDistort, kNearest, kHalfPixel, 0}},
+                                         OptionsCase{"BilinearNoOffset",
+                                                     {"--filter", "bilinear", "--offset", "none"},
+                                                     {kModeDistort, kBilinear, kNoOffset, 0}},
+                                         OptionsCase{"BicubicPremultiplied",
+                                                     {"--filter", "bicubic", "--premultiply"},
+                                                     {kModeDistort, kBicubic, kHalfPixel, 1}},
+                                         OptionsCase{"Lanczos6NoOffsetPremultiplied",
+                                                     {"--filter=lanczos6", "--offset=none",
+                                                      "--premultiply", "--threads", "1"},
+                                                     {kModeDistort, kLanczos6, kNoOffset, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Blank and lens maps -----------------------------------------------------------------------
 
@@ -191,9 +196,9 @@ TEST_P(BlankMap, IsTheModulesBlankRender) {
       {"blank", "--size", "41x17", "--depth", GetParam().depth, "-o", Path(GetParam().file)});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   headless::World map(41, 17, GetParam().world_depth);
-  headless::FrameParams params;
-  params.mode = 2;
-  const auto expected = Reference(params, map, nullptr);
+  EffectSettings blank;
+  blank.mode = kModeCreateBlank;
+  const auto expected = Reference(blank, map, nullptr);
   const FileSamples written = ReadFile(Path(GetParam().file));
   EXPECT_EQ(written.type, GetParam().type);
   EXPECT_TRUE(SameSamples(written, ExpectedSamples(*expected)));

@@ -182,7 +182,7 @@ TEST_F(PlateTest, SmallDataWindowLandsInPlaceWithZerosAround) {
       {"distort", "--map", Path("map.exr"), "--input", Path("plate.exr"), "-o", Path("out.exr")});
   ASSERT_EQ(run.exit_code, 0) << run.err;
   auto input = DisplayWorld(plate, {0, 1, 2, 3});
-  const auto expected = Reference(headless::FrameParams{}, *map, input.get());
+  const auto expected = Reference(EffectSettings{}, *map, input.get());
   EXPECT_TRUE(SameSamples(ReadFile(Path("out.exr")), ExpectedSamples(*expected)));
 }
 
@@ -314,8 +314,8 @@ TEST_P(IntegerPlate, RendersInFloatAndLosesNothing) {
                      "bicubic", "-o", Path("out" + extension)})
                 .exit_code,
             0);
-  headless::FrameParams bicubic;
-  bicubic.filter = 3;
+  EffectSettings bicubic;
+  bicubic.filter = kBicubic;
   auto map = FloatWorldOf(ReadFile(Path(c.map)));
   auto input = FloatWorldOf(ReadFile(Path(c.plate)));
   std::vector<double> expected = ExpectedSamples(*Reference(bicubic, *map, input.get()));
@@ -641,7 +641,7 @@ TEST_P(PlateChannels, AreEachRedrawnAndKeepTheirNamesAndOrder) {
       layout.out.empty() ? HeaderOf(Path("plate.exr")).channelnames : layout.out;
   EXPECT_EQ(HeaderOf(Path("out.exr")).channelnames, names);
   const FileSamples out = ReadFile(Path("out.exr"));
-  headless::FrameParams params;
+  EffectSettings params;
   params.premultiply = layout.premultiply ? 1 : 0;
   for (std::size_t k = 0; k < names.size(); ++k) {
     SCOPED_TRACE(names[k]);

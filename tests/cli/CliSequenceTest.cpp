@@ -40,7 +40,7 @@ TEST_F(SequenceTest, RendersEveryFrameThroughAStillMap) {
 
   for (int frame = 1001; frame <= 1003; ++frame) {
     auto input = MakeInput(kInputWidth, kInputHeight, headless::Depth::k32, frame);
-    const auto expected = Reference(headless::FrameParams{}, *map, input.get());
+    const auto expected = Reference(EffectSettings{}, *map, input.get());
     EXPECT_TRUE(
         SameSamples(ReadFile(Path(Numbered("out", frame, ".exr"))), ExpectedSamples(*expected)))
         << "frame " << frame;
@@ -66,7 +66,7 @@ TEST_F(SequenceTest, TakesAMapPerFrameWhenTheMapIsASequence) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   for (int frame = 7; frame <= 8; ++frame) {
     auto map = MakeMap(kMapWidth + frame, kMapHeight, headless::Depth::k16);
-    const auto expected = Reference(headless::FrameParams{}, *map, input.get());
+    const auto expected = Reference(EffectSettings{}, *map, input.get());
     EXPECT_TRUE(SameSamples(ReadFile(Path("out.0" + std::to_string(frame) + ".tif")),
                             ExpectedSamples(*expected)))
         << "frame " << frame;
@@ -126,7 +126,7 @@ class FarmSequence : public CliTest {
   std::vector<double> Expected(int frame) {
     auto map = MakeMap(kMapWidth, kMapHeight, headless::Depth::k32);
     auto input = MakeInput(kInputWidth, kInputHeight, headless::Depth::k32, frame);
-    return ExpectedSamples(*Reference(headless::FrameParams{}, *map, input.get()));
+    return ExpectedSamples(*Reference(EffectSettings{}, *map, input.get()));
   }
 
   std::string Out(int frame) const { return Path(Numbered("out", frame, ".exr")); }

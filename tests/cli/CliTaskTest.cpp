@@ -60,7 +60,7 @@ class TaskTest : public CliTest {
   std::vector<double> Expected(int frame) {
     auto map = MakeMap(kMapWidth, kMapHeight, headless::Depth::k32);
     auto input = MakeInput(kInputWidth, kInputHeight, headless::Depth::k32, frame);
-    return ExpectedSamples(*Reference(headless::FrameParams{}, *map, input.get()));
+    return ExpectedSamples(*Reference(EffectSettings{}, *map, input.get()));
   }
 
   std::string Report(const std::string& name = "report.json") const {

@@ -310,9 +310,9 @@ std::vector<std::string> CliTest::FilesInFolder() const {
   return names;
 }
 
-std::unique_ptr<headless::World> CliTest::Reference(const headless::FrameParams& params,
+std::unique_ptr<headless::World> CliTest::Reference(const EffectSettings& settings,
                                                     headless::World& map, headless::World* input) {
-  headless::FrameResult result = host_->RenderFrame(params, map, input);
+  headless::FrameResult result = host_->RenderFrame(settings.params(), map, input);
   EXPECT_EQ(result.err(), PF_Err_NONE);
   return std::move(result.output);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EffectSettings.h"
 #include "headless/Host.h"
 #include "headless/World.h"
 
@@ -67,7 +68,7 @@ class CliTest : public testing::Test {
   std::vector<std::string> FilesInFolder() const;
 
   // The module's render of these worlds in the test's own host.
-  static std::unique_ptr<headless::World> Reference(const headless::FrameParams& params,
+  static std::unique_ptr<headless::World> Reference(const EffectSettings& settings,
                                                     headless::World& map, headless::World* input);
 
   static std::unique_ptr<headless::Host> host_;

@@ -1,7 +1,7 @@
 #include "SweptCommands.h"
 
 #include "ModuleTest.h"
-#include "ParamValues.h"
+#include "SavedParamValues.h"
 #include "TestWorlds.h"
 #include "headless/Services.h"
 
@@ -31,7 +31,7 @@ PF_Err SendFrame(Host& host, const SweptCommand& command, bool pre_render_only, 
   auto map = MakeLensMap(kWidth, kHeight, command.depth);
   auto input = MakeSelfIdentifyingInput(kWidth, kHeight, command.depth);
   headless::FrameSetup setup;
-  setup.params.mode = command.mode;
+  setup.params[kParamMode] = command.mode;
   setup.map = map.get();
   setup.input = command.with_input ? input.get() : nullptr;
   setup.run_render = !pre_render_only;

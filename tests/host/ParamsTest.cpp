@@ -53,11 +53,10 @@ TEST_F(ParamsTest, CheckoutGivesTheValueTheCallerSet) {
   DeclareEffectParams();
   host().SetParamValue(3, 4);
   host().SetParamValue(5, 1);
-  const headless::FrameParams current = host().CurrentParams();
-  EXPECT_EQ(current.mode, 1);
-  EXPECT_EQ(current.filter, 4);
-  EXPECT_EQ(current.offset, 1);
-  EXPECT_EQ(current.premultiply, 1);
+  EXPECT_EQ(host().ParamValue(1), 1);
+  EXPECT_EQ(host().ParamValue(3), 4);
+  EXPECT_EQ(host().ParamValue(4), 1);
+  EXPECT_EQ(host().ParamValue(5), 1);
   AsModule([&](PF_InData& in, PF_OutData&) -> PF_Err {
     PF_ParamDef filter{};
     EXPECT_EQ(in.inter.checkout_param(in.effect_ref, 3, in.current_time, in.time_step,
@@ -68,11 +67,18 @@ TEST_F(ParamsTest, CheckoutGivesTheValueTheCallerSet) {
   });
 }
 
-TEST_F(ParamsTest, SettingAValueTheParameterCannotHoldThrows) {
+TEST_F(ParamsTest, NamingAValueTheParameterCannotHoldThrows) {
   DeclareEffectParams();
-  EXPECT_THROW(host().SetParamValue(6, 1), std::out_of_range);
-  EXPECT_THROW(host().SetParamValue(-1, 1), std::out_of_range);
-  EXPECT_THROW(host().SetParamValue(2, 1), std::invalid_argument);
+  // Past the last parameter and before the first.
+  for (const PF_ParamIndex index : {6, -1}) {
+    EXPECT_THROW(host().SetParamValue(index, 1), std::out_of_range) << index;
+    EXPECT_THROW(host().ParamValue(index), std::out_of_range) << index;
+  }
+  // The effect's layer and the host's own.
+  for (const PF_ParamIndex index : {2, 0}) {
+    EXPECT_THROW(host().SetParamValue(index, 1), std::invalid_argument) << index;
+    EXPECT_THROW(host().ParamValue(index), std::invalid_argument) << index;
+  }
 }
 
 TEST_F(ParamsTest, CheckoutsAreCountedUntilCheckedInOnce) {

@@ -2,8 +2,10 @@
 // at each depth in both modes with every suite given back.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
+#include "SavedParamValues.h"
 #include "headless/Host.h"
 #include "headless/World.h"
 
@@ -21,14 +23,12 @@ TEST_P(PelliwogSmoke, RendersWholeFramesInBothModes) {
   EXPECT_EQ(host->registration().category, "Distort");
   ASSERT_EQ(host->GlobalSetup(), PF_Err_NONE);
   ASSERT_EQ(host->ParamsSetup(), PF_Err_NONE);
-  EXPECT_EQ(host->params().size(), 7u);
+  EXPECT_EQ(host->params().size(), static_cast<std::size_t>(kParamHelp + 1));
 
   World map(64, 48, GetParam(), 8);
   World input(80, 60, GetParam());
-  for (const A_long mode : {1, 2}) {
-    headless::FrameParams params;
-    params.mode = mode;
-    const headless::FrameResult result = host->RenderFrame(params, map, &input);
+  for (const A_long mode : {kModeDistort, kModeCreateBlank}) {
+    const headless::FrameResult result = host->RenderFrame({{kParamMode, mode}}, map, &input);
     EXPECT_EQ(result.err(), PF_Err_NONE) << "mode " << mode;
     ASSERT_TRUE(result.output);
     EXPECT_EQ(result.output->width(), 64);

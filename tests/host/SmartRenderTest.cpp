@@ -441,9 +441,7 @@ TEST_F(SmartRenderTest, RenderFrameRunsBothPassesWithTheFramesParameters) {
         return RequestBothLayers(in, extra);
       },
       [](PF_InData&, PF_SmartRenderExtra&) { return PF_Interrupt_CANCEL; });
-  headless::FrameParams params;
-  params.mode = 2;
-  params.premultiply = 1;
+  const headless::FrameParams params{{1, 2}, {5, 1}};
   const headless::FrameResult result = host().RenderFrame(params, map, nullptr);
   EXPECT_EQ(mode, 2);
   EXPECT_EQ(premultiply, 1);
@@ -453,7 +451,32 @@ TEST_F(SmartRenderTest, RenderFrameRunsBothPassesWithTheFramesParameters) {
   EXPECT_TRUE((result.result_rect == PF_LRect{0, 0, 9, 7}));
   ASSERT_TRUE(result.output);
   EXPECT_EQ(result.output->width(), 9);
-  EXPECT_EQ(host().CurrentParams().mode, 1) << "a frame's values are its own";
+  EXPECT_EQ(host().ParamValue(1), 1) << "a frame's values are its own";
+}
+
+TEST_F(SmartRenderTest, AFrameStartsFromTheValuesTheEffectDeclared) {
+  World map(9, 7, Depth::k32);
+  host().SetParamValue(3, 4);  // the parameter set's value, which no frame sees
+  std::vector<A_long> seen;
+  OnFrame(
+      [&](PF_InData& in, PF_PreRenderExtra& extra) -> PF_Err {
+        for (const PF_ParamIndex index : {1, 3, 4, 5}) {
+          PF_ParamDef def{};
+          in.inter.checkout_param(in.effect_ref, index, 0, 0, 0, &def);
+          seen.push_back(index == 5 ? def.u.bd.value : def.u.pd.value);
+          in.inter.checkin_param(in.effect_ref, &def);
+        }
+        return RequestBothLayers(in, extra);
+      },
+      [](PF_InData&, PF_SmartRenderExtra&) { return PF_Interrupt_CANCEL; });
+  // Parameter 4 from the frame; the layers and an index past the last hold nothing to set.
+  const headless::FrameResult result =
+      host().RenderFrame({{4, 2}, {0, 9}, {2, 9}, {6, 9}, {-1, 9}}, map, nullptr);
+  EXPECT_EQ(result.pre_render_err, PF_Err_NONE);
+  // Declared 1, 2, 1 and 0.
+  EXPECT_EQ(seen, (std::vector<A_long>{1, 2, 2, 0}));
+  EXPECT_EQ(host().ParamValue(3), 4);
+  EXPECT_EQ(host().ParamValue(4), 1);
 }
 
 TEST_F(SmartRenderTest, OutputMemoryServesTheNextFrameOnlyOnceItsWorldIsGone) {
@@ -528,7 +551,7 @@ TEST_F(SmartRenderTest, FramesInFlightOnSeveralThreadsKeepTheirOwnState) {
         World map(10 + 7 * t + f, 5 + f, Depth::k8);
         FrameSetup setup;
         setup.map = &map;
-        setup.params.mode = map.width();
+        setup.params[1] = map.width();
         traces[t].push_back(host().RunFrame(setup));
       }
     });

@@ -90,7 +90,7 @@ TEST(BlankMap, IgnoresMapPixelsInputAndSettings) {
   input.FillWith({9, 9, 9, 9});
   RenderInfo plain = MakeInfo(map.get(), nullptr, 0, 0, 0);
   RenderInfo busy = MakeInfo(map.get(), input.get(), kLanczos6, kHalfPixel, 1);
-  busy.mode = 2;
+  busy.mode = kModeCreateBlank;
   PF_Pixel in{7, 7, 7, 7};
   for (A_long y = 0; y < 2; ++y) {
     for (A_long x = 0; x < 3; ++x) {

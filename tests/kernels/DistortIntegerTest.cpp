@@ -261,7 +261,7 @@ TEST(IntegerDistort, IgnoresFilterModeMapBlueAndInPixel) {
   RenderInfo info = MakeInfo(map.get(), input.get(), kBilinear, kHalfPixel, 0);
   PF_Pixel from_null{};
   FilterImage8(&info, 0, 0, nullptr, &from_null);
-  info.mode = 2;
+  info.mode = kModeCreateBlank;
   PF_Pixel garbage_in{1, 2, 3, 4};
   PF_Pixel from_garbage{};
   FilterImage8(&info, 0, 0, &garbage_in, &from_garbage);

@@ -33,11 +33,11 @@ constexpr A_long kInputShapes[][2] = {{1, 1}, {1, 7}, {9, 1}, {2, 3}, {37, 23}};
 constexpr A_long kSweptShapes[][2] = {{1, 1}, {1, 7}, {9, 1}, {37, 23}};
 // Offset and premultiply values as a stored project may hold them: the half pixel, none, and a
 // value that counts as none; premultiply's low byte, any non-zero value on.
-constexpr A_long kOffsets[] = {1, 2, 0};
+constexpr A_long kOffsets[] = {kHalfPixel, kNoOffset, 0};
 constexpr A_u_char kPremultiplies[] = {0, 1, 0x80};
 // Under the every-code sweeps: the two offsets and premultiply off and on (which other values
 // count as on is the record's choice, held by PreparedChoice below).
-constexpr A_long kSweptOffsets[] = {1, 2};
+constexpr A_long kSweptOffsets[] = {kHalfPixel, kNoOffset};
 constexpr A_u_char kSweptPremultiplies[] = {0, 1};
 
 float FromBits(std::uint32_t bits) {

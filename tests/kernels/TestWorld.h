@@ -9,6 +9,7 @@
 
 #include "AE_Effect.h"
 #include "RenderInfo.h"
+#include "SavedParamValues.h"
 
 namespace kernel_test {
 
@@ -68,19 +69,11 @@ inline RenderInfo MakeInfo(PF_EffectWorld* map, PF_EffectWorld* input, A_long fi
   info.map_world = map;
   info.input_world = input;
   info.filter = filter;
-  info.mode = 1;
+  info.mode = kModeDistort;
   info.offset = offset;
   info.premultiply = premultiply;
   return info;
 }
-
-// Popup values as the effect's parameters give them.
-constexpr A_long kNearest = 1;
-constexpr A_long kBilinear = 2;
-constexpr A_long kBicubic = 3;
-constexpr A_long kLanczos6 = 4;
-constexpr A_long kHalfPixel = 1;
-constexpr A_long kNoOffset = 2;
 
 // Self-identifying input pixels: every channel is a different function of column and stored row,
 // so a wrong tap, row or channel is visible in the value itself.

@@ -10,27 +10,26 @@
 namespace {
 
 using headless::Depth;
-using headless::FrameParams;
 using headless::World;
 
 struct Job {
   Depth depth;
-  FrameParams params;
+  EffectSettings settings;
   std::unique_ptr<World> map;
   std::unique_ptr<World> input;
   std::unique_ptr<World> expected;
 };
 
-Job MakeJob(Depth depth, FrameParams params) {
-  Job job{depth, params, MakeLensMap(64, 48, depth), MakeSelfIdentifyingInput(80, 40, depth),
+Job MakeJob(Depth depth, EffectSettings settings) {
+  Job job{depth, settings, MakeLensMap(64, 48, depth), MakeSelfIdentifyingInput(80, 40, depth),
           nullptr};
   RenderInfo info{};
   info.map_world = job.map->get();
   info.input_world = job.input->get();
-  info.mode = params.mode;
-  info.filter = params.filter;
-  info.offset = params.offset;
-  info.premultiply = static_cast<A_u_char>(params.premultiply);
+  info.mode = settings.mode;
+  info.filter = settings.filter;
+  info.offset = settings.offset;
+  info.premultiply = static_cast<A_u_char>(settings.premultiply);
   job.expected = RenderReference(info, depth);
   return job;
 }
@@ -55,7 +54,7 @@ TEST(Concurrency, FramesOnSeveralThreadsMatchFramesRenderedAlone) {
       for (int frame = 0; frame < kFramesPerThread; ++frame) {
         Job& job = jobs[t];
         const headless::FrameResult result =
-            host->RenderFrame(job.params, *job.map, job.input.get());
+            host->RenderFrame(job.settings.params(), *job.map, job.input.get());
         matched[t][frame] = result.err() == PF_Err_NONE && result.output &&
                             result.output->SamePixels(*job.expected);
       }

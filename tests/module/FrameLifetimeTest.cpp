@@ -12,7 +12,8 @@ TEST_F(FrameTest, AThousandFramesLeaveNoLiveHandle) {
   const long allocations_before = host().HandleAllocations();
   const int kFrames = 1000;
   for (int frame = 0; frame < kFrames; ++frame) {
-    const headless::FrameParams params{frame % 2 ? kModeDistort : kModeCreateBlank, 2, 1, 0};
+    const headless::FrameParams params =
+        EffectSettings{frame % 2 ? kModeDistort : kModeCreateBlank}.params();
     ASSERT_EQ(host().RenderFrame(params, *map, input.get()).err(), PF_Err_NONE)
         << "frame " << frame;
     ASSERT_EQ(host().LiveHandles(), 0) << "frame " << frame;

@@ -22,7 +22,7 @@ TEST_P(HandleLocksTest, LocksHeldAfterEachPass) {
   auto map = MakeLensMap(6, 4, Depth::k16);
   auto input = MakeSelfIdentifyingInput(6, 4, Depth::k16);
   headless::FrameSetup setup;
-  setup.params.mode = c.mode;
+  setup.params[kParamMode] = c.mode;
   setup.map = map.get();
   setup.input = input.get();
   const headless::FrameTrace trace = host().RunFrame(setup);

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "ParamValues.h"
+#include "EffectSettings.h"
+#include "SavedParamValues.h"
 #include "headless/Host.h"
 
 // The built module's path.

@@ -78,7 +78,7 @@ class PreRenderTest : public FrameTest {
   PreRenderTest() : map_(16, 8, Depth::k8), input_(24, 12, Depth::k8) {}
   FrameSetup FrameInMode(A_long mode) {
     FrameSetup setup;
-    setup.params = headless::FrameParams{mode, 3, 2, 0x301};
+    setup.params = EffectSettings{mode, kBicubic, kNoOffset, 0x301}.params();
     setup.map = &map_;
     setup.input = &input_;
     setup.output_request = HostRequest();
@@ -108,8 +108,8 @@ TEST_F(PreRenderTest, DistortSnapshotsTheParametersAndRequestsMapThenWholeInput)
 
   const Snapshot snapshot(trace.snapshot);
   EXPECT_EQ(snapshot.info.mode, kModeDistort);
-  EXPECT_EQ(snapshot.info.filter, 3);
-  EXPECT_EQ(snapshot.info.offset, 2);
+  EXPECT_EQ(snapshot.info.filter, kBicubic);
+  EXPECT_EQ(snapshot.info.offset, kNoOffset);
   EXPECT_EQ(snapshot.info.premultiply, 1) << "the low byte of the checkbox value";
   EXPECT_TRUE(snapshot.OnlyWritten({kMode, kFilter, kOffset, kPremultiply}));
   EXPECT_TRUE(trace.delete_func_registered);

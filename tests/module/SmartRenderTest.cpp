@@ -13,7 +13,6 @@ namespace {
 
 using headless::Depth;
 using headless::Fault;
-using headless::FrameParams;
 using headless::FrameSetup;
 using headless::FrameTrace;
 using headless::World;
@@ -26,7 +25,7 @@ std::string DepthName(Depth depth) {
 struct RenderCase {
   const char* name;
   Depth depth;
-  FrameParams params;
+  EffectSettings settings;
 };
 
 class RenderMatchesKernelsTest : public FrameTestWithParam<RenderCase> {};
@@ -44,18 +43,18 @@ TEST_P(RenderMatchesKernelsTest, EveryOutputPixelIsTheKernels) {
     progress_end = total;
   });
 
-  const headless::FrameResult result = host().RenderFrame(c.params, *map, input.get());
+  const headless::FrameResult result = host().RenderFrame(c.settings.params(), *map, input.get());
 
   ASSERT_EQ(result.err(), PF_Err_NONE);
   RenderInfo expected_info{};
   expected_info.map_world = map->get();
-  if (c.params.mode == kModeDistort) {
+  if (c.settings.mode == kModeDistort) {
     expected_info.input_world = input->get();
-    expected_info.filter = c.params.filter;
-    expected_info.offset = c.params.offset;
-    expected_info.premultiply = static_cast<A_u_char>(c.params.premultiply);
+    expected_info.filter = c.settings.filter;
+    expected_info.offset = c.settings.offset;
+    expected_info.premultiply = static_cast<A_u_char>(c.settings.premultiply);
   }
-  expected_info.mode = c.params.mode;
+  expected_info.mode = c.settings.mode;
   const auto expected = RenderReference(expected_info, c.depth);
   ASSERT_TRUE(result.output);
   EXPECT_TRUE(result.output->SamePixels(*expected));
@@ -136,7 +135,7 @@ TEST_P(RenderFaultTest, ReturnsTheDecidingCodeAndChecksInWhatItShould) {
   auto map = MakeLensMap(12, 7, c.depth);
   auto input = MakeSelfIdentifyingInput(12, 7, c.depth);
   FrameSetup setup;
-  setup.params.mode = c.mode;
+  setup.params[kParamMode] = c.mode;
   setup.map = map.get();
   setup.input = c.input_chosen ? input.get() : nullptr;
   setup.map_has_pixels = c.map_has_pixels;

@@ -44,7 +44,7 @@ class SuiteRefusalTest : public FrameTestWithParam<RefusalCase> {
         break;
     }
     FrameSetup setup;
-    setup.params.mode = c.mode;
+    setup.params[kParamMode] = c.mode;
     setup.map = map.get();
     setup.input = input.get();
     *trace = host().RunFrame(setup);
@@ -132,7 +132,7 @@ TEST_P(SuiteRefusalWithoutOutDataTest, Returns13) {
       break;
     case Command::kFrame: {
       FrameSetup setup;
-      setup.params.mode = c.mode;
+      setup.params[kParamMode] = c.mode;
       setup.map = map.get();
       setup.input = input.get();
       setup.null_out_data = true;

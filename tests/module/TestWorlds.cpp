@@ -1,7 +1,7 @@
 #include "TestWorlds.h"
 
-#include "ParamValues.h"
 #include "PixelFunctions.h"
+#include "SavedParamValues.h"
 
 using headless::Depth;
 using headless::World;

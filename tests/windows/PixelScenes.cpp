@@ -4,18 +4,13 @@
 #include <limits>
 #include <stdexcept>
 
+#include "EffectSettings.h"
+
 namespace pixel_scenes {
 namespace {
 
 using headless::Depth;
 using headless::World;
-
-// The effect's popup values, as the host stores them.
-constexpr A_long kModeDistort = 1;
-constexpr A_long kModeCreateBlank = 2;
-constexpr A_long kFilterLanczos6 = 4;
-constexpr A_long kOffsetHalfPixel = 1;
-constexpr A_long kOffsetNone = 2;
 
 constexpr A_long kMapHeight = 21, kMapRowPadding = 16;
 constexpr A_long kInputWidth = 23, kInputHeight = 17, kInputRowPadding = 8;
@@ -151,26 +146,23 @@ std::string DepthName(Depth depth) {
 }
 
 Scene Blank(Depth depth) {
-  Scene scene{DepthName(depth) + "_CreateBlank", depth, {}};
-  scene.params.mode = kModeCreateBlank;
-  return scene;
+  EffectSettings blank;
+  blank.mode = kModeCreateBlank;
+  return Scene{DepthName(depth) + "_CreateBlank", depth, blank.params()};
 }
 
 Scene Distort(Depth depth, A_long filter, A_long offset, A_long premultiply,
               bool non_finite_map = false, bool nan_input = false) {
   static const char* const kFilterNames[] = {"", "Nearest", "Bilinear", "Bicubic", "Lanczos6"};
   Scene scene{DepthName(depth) + "_" + kFilterNames[filter] +
-                  (offset == kOffsetHalfPixel ? "_HalfPixel" : "_NoOffset") +
+                  (offset == kHalfPixel ? "_HalfPixel" : "_NoOffset") +
                   (premultiply ? "_Premultiplied" : "_Straight") +
                   (non_finite_map ? "_NonFinite" : "") + (nan_input ? "_NaNPayloads" : ""),
               depth,
               {},
               non_finite_map,
               nan_input};
-  scene.params.mode = kModeDistort;
-  scene.params.filter = filter;
-  scene.params.offset = offset;
-  scene.params.premultiply = premultiply;
+  scene.params = EffectSettings{kModeDistort, filter, offset, premultiply}.params();
   return scene;
 }
 
@@ -181,20 +173,20 @@ std::vector<Scene> AllScenes() {
   for (Depth depth : {Depth::k8, Depth::k16, Depth::k32}) {
     scenes.push_back(Blank(depth));
     // The integer paths always filter bilinearly: one filter value stands for all four there.
-    const A_long first_filter = depth == Depth::k32 ? 1 : 2;
-    const A_long last_filter = depth == Depth::k32 ? kFilterLanczos6 : 2;
+    const A_long first_filter = depth == Depth::k32 ? kNearest : kBilinear;
+    const A_long last_filter = depth == Depth::k32 ? kLanczos6 : kBilinear;
     for (A_long filter = first_filter; filter <= last_filter; ++filter) {
-      for (A_long offset : {kOffsetHalfPixel, kOffsetNone}) {
+      for (A_long offset : {kHalfPixel, kNoOffset}) {
         for (A_long premultiply : {0, 1}) {
           scenes.push_back(Distort(depth, filter, offset, premultiply));
         }
       }
     }
   }
-  for (A_long filter = 1; filter <= kFilterLanczos6; ++filter) {
+  for (A_long filter = kNearest; filter <= kLanczos6; ++filter) {
     for (A_long premultiply : {0, 1}) {
-      scenes.push_back(Distort(Depth::k32, filter, kOffsetHalfPixel, premultiply, true));
-      scenes.push_back(Distort(Depth::k32, filter, kOffsetHalfPixel, premultiply, false, true));
+      scenes.push_back(Distort(Depth::k32, filter, kHalfPixel, premultiply, true));
+      scenes.push_back(Distort(Depth::k32, filter, kHalfPixel, premultiply, false, true));
     }
   }
   return scenes;

@@ -105,13 +105,13 @@ PF_Err FilterImage32(void* refcon, A_long x, A_long y, PF_PixelFloat* /*in*/, PF
   const auto* info = static_cast<const RenderInfo*>(refcon);
   if (info == nullptr) return PF_Err_NONE;
   switch (info->filter) {
-    case k::kFilterNearest:
+    case FILTER_NEAREST:
       return k::Distort<k::Nearest>(*info, x, y, out);
-    case k::kFilterBilinear:
+    case FILTER_BILINEAR:
       return k::Distort<k::BilinearFilter>(*info, x, y, out);
-    case k::kFilterBicubic:
+    case FILTER_BICUBIC:
       return k::Distort<k::BicubicFilter>(*info, x, y, out);
-    case k::kFilterLanczos6:
+    case FILTER_LANCZOS6:
       return k::Distort<k::Lanczos6Filter>(*info, x, y, out);
   }
   return PF_Err_NONE;  // an unknown filter writes nothing

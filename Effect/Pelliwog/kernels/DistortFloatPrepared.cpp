@@ -33,7 +33,7 @@ template <A_long kFilter>
 struct FilterTraits;
 
 template <>
-struct FilterTraits<kFilterBilinear> {
+struct FilterTraits<FILTER_BILINEAR> {
   static constexpr int kTaps = 2;
   static constexpr int kFirst = 0;
   using Weights = Float4;  // the fractions themselves
@@ -45,7 +45,7 @@ struct FilterTraits<kFilterBilinear> {
 };
 
 template <>
-struct FilterTraits<kFilterBicubic> {
+struct FilterTraits<FILTER_BICUBIC> {
   static constexpr int kTaps = 4;
   static constexpr int kFirst = -1;
   using Weights = Float4;
@@ -57,7 +57,7 @@ struct FilterTraits<kFilterBicubic> {
 };
 
 template <>
-struct FilterTraits<kFilterLanczos6> {
+struct FilterTraits<FILTER_LANCZOS6> {
   static constexpr int kTaps = 6;
   static constexpr int kFirst = -2;
   using Weights = LanczosWeightPair;
@@ -163,7 +163,7 @@ template <class Isa, A_long kFilter, bool kHalfPixel, bool kPremultiply>
                                      static_cast<std::ptrdiff_t>(x) * kPixelBytes));
   const Float4 uv = PositionOf<kHalfPixel>(map, p);
   PixelLanes filtered;
-  if constexpr (kFilter == kFilterNearest) {
+  if constexpr (kFilter == FILTER_NEAREST) {
     const char* pixel = NearestPixel(p, uv);
     if constexpr (!kPremultiply) {
       *out = *reinterpret_cast<const PF_PixelFloat*>(pixel);
@@ -217,14 +217,14 @@ PixelFunction<PF_PixelFloat> FunctionFor(InstructionSet set, bool half_pixel, bo
 PixelFunction<PF_PixelFloat> PreparedFloatFunction(InstructionSet set, A_long filter,
                                                    bool half_pixel, bool premultiply) {
   switch (filter) {
-    case kFilterNearest:
-      return FunctionFor<kFilterNearest>(set, half_pixel, premultiply);
-    case kFilterBilinear:
-      return FunctionFor<kFilterBilinear>(set, half_pixel, premultiply);
-    case kFilterBicubic:
-      return FunctionFor<kFilterBicubic>(set, half_pixel, premultiply);
-    case kFilterLanczos6:
-      return FunctionFor<kFilterLanczos6>(set, half_pixel, premultiply);
+    case FILTER_NEAREST:
+      return FunctionFor<FILTER_NEAREST>(set, half_pixel, premultiply);
+    case FILTER_BILINEAR:
+      return FunctionFor<FILTER_BILINEAR>(set, half_pixel, premultiply);
+    case FILTER_BICUBIC:
+      return FunctionFor<FILTER_BICUBIC>(set, half_pixel, premultiply);
+    case FILTER_LANCZOS6:
+      return FunctionFor<FILTER_LANCZOS6>(set, half_pixel, premultiply);
   }
   return nullptr;
 }

@@ -56,7 +56,7 @@ template <bool kHalfPixel, typename Sum, bool kPremultiply>
                                            PF_Pixel16* out) {
   const InputRows rows{p.source_row_0, p.rowbytes, p.width, p.height};
   const PositionSplit split = SplitOf(SplitBounded(SourcePosition(
-      Depth16::RedGreen(map), Float4::Load(p.scale), kHalfPixel ? kOffsetHalfPixel : 0)));
+      Depth16::RedGreen(map), Float4::Load(p.scale), kHalfPixel ? OFFSET_HALF_PIXEL : 0)));
   BilinearFromSplit<Depth16, kPremultiply, Sum>(map, rows, split, out);
 }
 

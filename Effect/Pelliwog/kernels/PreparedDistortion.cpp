@@ -47,11 +47,11 @@ bool PrepareWorlds(const RenderInfo& info, PreparedDistortion* p) {
 // How many taps a float filter reads along each axis.
 int TapsOf(A_long filter) {
   switch (filter) {
-    case kFilterNearest:
+    case FILTER_NEAREST:
       return 1;
-    case kFilterBilinear:
+    case FILTER_BILINEAR:
       return 2;
-    case kFilterBicubic:
+    case FILTER_BICUBIC:
       return 4;
     default:
       return 6;
@@ -71,7 +71,7 @@ InstructionSet RunnableSet(InstructionSet set) { return Runs(set) ? set : BestIn
 PixelCall<PF_PixelFloat> PrepareFilterImage32(RenderInfo* info, PreparedDistortion* prepared,
                                               InstructionSet set) {
   const PixelCall<PF_PixelFloat> plain{FilterImage32, info};
-  if (info == nullptr || info->filter < kFilterNearest || info->filter > kFilterLanczos6) {
+  if (info == nullptr || ChoiceOf(kFilterPopup, info->filter) == nullptr) {
     return plain;
   }
   if (!PrepareWorlds<PF_PixelFloat>(*info, prepared)) return plain;
@@ -81,7 +81,7 @@ PixelCall<PF_PixelFloat> PrepareFilterImage32(RenderInfo* info, PreparedDistorti
   const int taps = TapsOf(info->filter);
   prepared->interior_columns = InteriorOf(prepared->width, taps);
   prepared->interior_rows = InteriorOf(prepared->height, taps);
-  return {PreparedFloatFunction(RunnableSet(set), info->filter, info->offset == kOffsetHalfPixel,
+  return {PreparedFloatFunction(RunnableSet(set), info->filter, info->offset == OFFSET_HALF_PIXEL,
                                 info->premultiply != 0),
           prepared};
 }
@@ -91,7 +91,7 @@ PixelCall<PF_Pixel16> PrepareFilterImage16(RenderInfo* info, PreparedDistortion*
   if (info == nullptr || !PrepareWorlds<PF_Pixel16>(*info, prepared)) return {FilterImage16, info};
   // u = red × (W × 2^-15): both scalings are exact, so the product is FilterImage16's.
   SetLanes(prepared->scale, prepared->scale[0] * 0x1p-15f, prepared->scale[1] * 0x1p-15f);
-  return {Prepared16Function(RunnableSet(set), info->offset == kOffsetHalfPixel,
+  return {Prepared16Function(RunnableSet(set), info->offset == OFFSET_HALF_PIXEL,
                              info->premultiply != 0),
           prepared};
 }
@@ -119,9 +119,9 @@ PixelCall<PF_Pixel> PrepareFilterImage8(RenderInfo* info, PreparedDistortion* pr
                                          prepared->source_row_0, rows.second, prepared->rowbytes)),
                                      split.fv};
   }
-  return {
-      Prepared8Function(RunnableSet(set), info->offset == kOffsetHalfPixel, info->premultiply != 0),
-      prepared};
+  return {Prepared8Function(RunnableSet(set), info->offset == OFFSET_HALF_PIXEL,
+                            info->premultiply != 0),
+          prepared};
 }
 
 }  // namespace pelliwog::kernels

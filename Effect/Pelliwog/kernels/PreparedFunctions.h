@@ -9,7 +9,7 @@
 
 namespace pelliwog::kernels {
 
-// `filter` is 1 to 4 (kFilterNearest … kFilterLanczos6).
+// `filter` is one of the Filtering Options popup's values (FILTER_*).
 PixelFunction<PF_PixelFloat> PreparedFloatFunction(InstructionSet set, A_long filter,
                                                    bool half_pixel, bool premultiply);
 PixelFunction<PF_Pixel16> Prepared16Function(InstructionSet set, bool half_pixel, bool premultiply);

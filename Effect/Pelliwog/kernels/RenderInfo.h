@@ -3,6 +3,7 @@
 #pragma once
 
 #include "AE_Effect.h"
+#include "Pelliwog_Parameters.h"
 
 typedef struct {
   PF_EffectWorld* map_world;    // the ST map the effect is applied to

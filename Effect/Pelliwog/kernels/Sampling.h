@@ -72,15 +72,6 @@
 
 namespace pelliwog::kernels {
 
-// The popup values that RenderInfo carries (the parameters count them from 1).
-enum : A_long {
-  kFilterNearest = 1,
-  kFilterBilinear = 2,
-  kFilterBicubic = 3,
-  kFilterLanczos6 = 4,
-};
-enum : A_long { kOffsetHalfPixel = 1 };
-
 template <typename Pixel>
 inline const Pixel* RowOf(const PF_EffectWorld& world, std::int64_t stored_row) {
   // 64-bit: stored_row × rowbytes overflows 32 bits in large worlds.
@@ -123,7 +114,8 @@ inline Int4 SizeLanes(const PF_EffectWorld& world) {
 inline Float4 SourcePosition(Float4 red_green, Float4 scale, A_long offset) {
   const Float4 uv = red_green * scale;
   // Subtracting +0 leaves every value as it is, −0 and NaN included.
-  return uv - (offset == kOffsetHalfPixel ? Float4::Lanes(0.5f, 0.5f, 0.0f, 0.0f) : Float4::Zero());
+  return uv -
+         (offset == OFFSET_HALF_PIXEL ? Float4::Lanes(0.5f, 0.5f, 0.0f, 0.0f) : Float4::Zero());
 }
 
 // The source position (u, v) in lanes 0 and 1 from the map's channels, already normalised to full

@@ -21,13 +21,11 @@
 
 namespace headless {
 
-// Parameter values for one frame, as the effect's popups and checkbox hold them.
-struct FrameParams {
-  A_long mode = 1;
-  A_long filter = 2;
-  A_long offset = 1;
-  A_long premultiply = 0;
-};
+// Parameter values for one frame by parameter index. A frame starts from the values the effect
+// declared at PARAMS_SETUP; these replace some of them. A value at an index where the effect
+// declared no popup, checkbox or button is left out, as from a project saved with another
+// version of the effect.
+using FrameParams = std::map<PF_ParamIndex, A_long>;
 
 struct FrameResult {
   PF_Err pre_render_err = PF_Err_NONE;
@@ -41,7 +39,7 @@ struct FrameResult {
 struct FrameSetup {
   FrameParams params;
   World* map = nullptr;          // parameter 0
-  World* input = nullptr;        // the Input Layer; null when no layer is chosen
+  World* input = nullptr;        // every other layer parameter; null when no layer is chosen
   bool map_has_pixels = true;    // false: the map checks out as a world with null data
   bool input_has_pixels = true;  // false: the input checks out as a world with null data
   // The host's own request; an empty rect means the whole map.
@@ -142,15 +140,18 @@ class Host {
   // --- Parameters -----------------------------------------------------------------------------
   // Index 0 is the host's own layer parameter; 1.. are what PARAMS_SETUP added, in order.
   const std::vector<PF_ParamDef>& params() const;
+  // Both throw std::out_of_range for an index the effect did not declare and
+  // std::invalid_argument for a parameter that holds no value (a layer).
   void SetParamValue(PF_ParamIndex index, A_long value);
+  A_long ParamValue(PF_ParamIndex index) const;
   // What the host shows of a parameter, as a UI update would leave it: its UI flags and its name
   // (cut to the host's 31 characters).
   void SetParamUI(PF_ParamIndex index, PF_ParamUIFlags ui_flags, const std::string& name);
-  FrameParams CurrentParams() const;
 
   // --- Rendering ------------------------------------------------------------------------------
-  // SMART_PRE_RENDER then SMART_RENDER over `map` (parameter 0) and `input` (the Input Layer;
-  // null when no layer is chosen), then disposes of the pre-render data as the host does.
+  // SMART_PRE_RENDER then SMART_RENDER over `map` (parameter 0) and `input` (every other layer
+  // parameter; null when no layer is chosen), then disposes of the pre-render data as the host
+  // does. A frame's values are its own: the parameter set keeps its values.
   FrameResult RenderFrame(const FrameParams& params, World& map, World* input);
   // The same frame with every host-side value under the caller's control.
   FrameTrace RunFrame(const FrameSetup& setup);

@@ -272,7 +272,7 @@ int DistortFrames(const DistortJob& job, RunRecord& record) {
       PlanPlateOutput(job.output.PathFor(first), plate, layout, job.type, compression,
                       map.data_window, map.display_window);
   CheckDistortMemory(job.map, job.input, first, depth, static_cast<int>(layout.passes.size()));
-  if (depth != headless::Depth::k32 && job.settings.filter != Filter::kBilinear) {
+  if (depth != headless::Depth::k32 && job.settings.filter != FILTER_BILINEAR) {
     PrintLine("note", "--filter applies at --depth 32 only; at " +
                           std::to_string(static_cast<int>(depth)) +
                           " bits the effect filters bilinearly");

@@ -19,7 +19,7 @@ std::string IntegerName(StoredType stored) {
 
 // What the output pixels of map pixels with a NaN or infinite s or t hold.
 std::string PositionOutcome(const RenderSettings& settings, StoredType stored) {
-  if (settings.filter == Filter::kNearest) {
+  if (settings.filter == FILTER_NEAREST) {
     return settings.premultiply ? "take the input's edge pixel times the map's alpha"
                                 : "take the input's edge pixel";
   }

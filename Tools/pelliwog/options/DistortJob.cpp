@@ -1,5 +1,8 @@
 #include "options/DistortJob.h"
 
+#include <string>
+#include <vector>
+
 #include "common/Errors.h"
 #include "common/ValueParsers.h"
 #include "options/Arguments.h"
@@ -37,17 +40,20 @@ FrameRange SelectedFrames(const ParsedOptions& options, const DistortJob& job) {
   return frames;
 }
 
+// The value of the popup choice that `text` names.
+int PopupValue(const std::string& option, const std::string& text, const PopupParam& popup) {
+  std::vector<std::string> names;
+  for (int i = 0; i < popup.num_choices; ++i) names.emplace_back(popup.choices[i].name);
+  return popup.choices[ParseChoice(option, text, names)].value;
+}
+
 RenderSettings SettingsOf(const ParsedOptions& options) {
   RenderSettings settings;
-  constexpr Filter kFilters[] = {Filter::kNearest, Filter::kBilinear, Filter::kBicubic,
-                                 Filter::kLanczos6};
   if (const auto filter = options.Find("--filter")) {
-    settings.filter =
-        kFilters[ParseChoice("--filter", *filter, {"nearest", "bilinear", "bicubic", "lanczos6"})];
+    settings.filter = PopupValue("--filter", *filter, kFilterPopup);
   }
   if (const auto offset = options.Find("--offset")) {
-    settings.offset = ParseChoice("--offset", *offset, {"half", "none"}) == 0 ? PixelOffset::kHalf
-                                                                              : PixelOffset::kNone;
+    settings.offset = PopupValue("--offset", *offset, kOffsetPopup);
   }
   settings.premultiply = options.Has("--premultiply");
   return settings;

@@ -1,19 +1,16 @@
-// What the user chose of the effect's parameters for a render: the tool's own names for them.
-// Only commands/EffectParams.h turns them into the values the effect reads.
+// What the user chose of the effect's parameters for a render, as the values of the effect's
+// popups (Pelliwog_Parameters.h). Only commands/EffectParams.h places them at the effect's
+// parameter indices.
 #pragma once
+
+#include "Pelliwog_Parameters.h"
 
 namespace pelliwog {
 
-// --filter, in the order the effect's popup lists them.
-enum class Filter { kNearest, kBilinear, kBicubic, kLanczos6 };
-
-// --offset half (ST maps, whose values address pixel centres) or none (UV maps).
-enum class PixelOffset { kHalf, kNone };
-
 struct RenderSettings {
-  Filter filter = Filter::kBilinear;
-  PixelOffset offset = PixelOffset::kHalf;
-  bool premultiply = false;  // multiply by the map's alpha, which becomes the output's
+  int filter = kFilterPopup.dephault;  // --filter, by its choice's name
+  int offset = kOffsetPopup.dephault;  // --offset half (ST maps) or none (UV maps)
+  bool premultiply = false;            // multiply by the map's alpha, which becomes the output's
 };
 
 }  // namespace pelliwog
