@@ -34,8 +34,10 @@ add_compile_options(${PELLIWOG_WARNING_FLAGS})
 
 set(PELLIWOG_SANITIZE "" CACHE STRING
     "Sanitizers for every target: empty, 'address,undefined' or 'thread'")
+# A sanitizer's report needs only line tables (-g1): full debug information made these builds,
+# which compile nearly everything, about a third slower.
 if(PELLIWOG_SANITIZE)
   add_compile_options(-fsanitize=${PELLIWOG_SANITIZE} -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer -g)
+                      -fno-omit-frame-pointer -g1)
   add_link_options(-fsanitize=${PELLIWOG_SANITIZE})
 endif()
