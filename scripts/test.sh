@@ -10,10 +10,13 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 # CI sets PELLIWOG_WARNINGS_AS_ERRORS=ON; the Windows and fuzz builds read it too.
 werror=${PELLIWOG_WARNINGS_AS_ERRORS:-OFF}
+# The builds here are for testing: line tables (-g1) name a failure's place, and full debug
+# information would make each build about a third slower (the sanitizer builds take -g1 anyway).
 configure() {  # build folder, then extra CMake arguments
   local dir=$1
   shift
-  cmake -S . -B "$dir" -DPELLIWOG_WARNINGS_AS_ERRORS="$werror" "$@" >/dev/null
+  cmake -S . -B "$dir" -DPELLIWOG_WARNINGS_AS_ERRORS="$werror" \
+      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "$@" >/dev/null
 }
 # Each section's time, listed at the end: what to look at first when the run grows.
 times=()
